@@ -1,0 +1,51 @@
+#include "platform/front_end_factory.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/headless_front_end.h"
+#include "platform/key_script.h"
+#include "platform/machine.h"
+#include "platform/terminal_front_end.h"
+
+namespace planix {
+
+std::unique_ptr<FrontEnd> MakeFrontEnd(const MachineOptions& options, std::string& error) {
+  if (options.headless) {
+    KeyScript script = ParseKeyScript(options.keys);
+    if (!script.error.empty()) {
+      error = script.error;
+      return nullptr;
+    }
+    return std::make_unique<HeadlessFrontEnd>(options, std::move(script));
+  }
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "needs a terminal (or --headless)";
+    return nullptr;
+  }
+  return std::make_unique<TerminalFrontEnd>(options);
+}
+
+int RunMachine(int argc, const char* const* argv, const char* program_name,
+               int (*body)(Machine& machine)) {
+  MachineOptionsResult parsed = ParseMachineOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program_name, parsed.error.c_str());
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<FrontEnd> front_end = MakeFrontEnd(parsed.options, error);
+  if (!front_end) {
+    std::fprintf(stderr, "%s: %s\n", program_name, error.c_str());
+    return 2;
+  }
+  try {
+    Machine machine(std::move(parsed.options), std::move(front_end));
+    return body(machine);
+  } catch (const SessionEnd& end) {
+    return end.status;
+  }
+}
+
+}  // namespace planix

@@ -1,0 +1,63 @@
+// The application object: owns every subsystem of one planix run and runs
+// start-up, the ready loop and shut-down in their fixed order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "store/error_state.h"
+#include "ui/key_input.h"
+#include "ui/text_screen.h"
+
+namespace planix {
+
+class Application {
+ public:
+  explicit Application(Machine& machine);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The whole run; returns the exit status.
+  int Run();
+
+  Machine& machine() { return machine_; }
+  TextScreen& screen() { return screen_; }
+  KeyInput& keys() { return keys_; }
+  ErrorState& errors() { return errors_; }
+
+  // Runs a child program. Returns 0 after a run, else the DOS error number
+  // (already shown in the error box).
+  int RunExternal(std::string_view command_line);
+  void StartHelpViewer();
+  // The error box: the message, then a key.
+  void ShowError(std::string_view message);
+  void RequestQuit() { quit_requested_ = true; }
+
+ private:
+  struct State;
+
+  bool StartUp();
+  void ShowBanner();
+  void WaitForBanner();
+  void RunReadyLoop();
+  void Dispatch(KeyCode key, bool& refresh_indicator);
+  void OpenMainMenu();
+  void ShutDown();
+  void RedrawScreen();
+  void ShowModeIndicator(std::string_view text);
+  std::string ProgramHomeDir();
+
+  Machine& machine_;
+  ErrorState errors_;
+  TextScreen screen_;
+  KeyInput keys_;
+  std::unique_ptr<State> state_;
+  bool quit_requested_ = false;
+  int exit_status_ = 0;
+};
+
+}  // namespace planix

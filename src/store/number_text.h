@@ -1,0 +1,73 @@
+// The one number-to-text converter of the program. Display formats, the edit
+// line, formula text, files and prints all write numbers through it.
+//
+// A number is first rounded to at most 11 significant digits from the exact
+// binary value of the double, halves going away from zero; the result is an
+// exact decimal (DecimalNumber). Every text is then cut from that decimal,
+// again rounding halves away from zero at the digits the text keeps. No step
+// goes through printf or floating-point scaling of the value, so 2.5 in
+// Fixed 0 is 3 and 2.675 with two decimals is 2.68.
+//
+// Non-finite values cannot reach the sheet; they are written "ERR".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace planix {
+
+// |value| == digits * 10^(exponent - 10) exactly, with digits holding exactly
+// 11 decimal digits; zero has digits == 0 and exponent 0.
+struct DecimalNumber {
+  static constexpr int kSignificantDigits = 11;
+  bool negative = false;
+  std::uint64_t digits = 0;
+  int exponent = 0;  // power of ten of the leading digit
+
+  bool IsZero() const { return digits == 0; }
+  bool operator==(const DecimalNumber&) const = default;
+};
+
+// Rounds a finite value to 11 significant digits, halves away from zero.
+// Zero (either sign) and non-finite values give the zero decimal.
+DecimalNumber ToDecimal(double value);
+
+// Largest number of decimals the fixed and scientific writers produce; more
+// are clamped, as are negative counts to 0.
+inline constexpr int kMaxDecimals = 100;
+
+// General text, the shortest form: "0" for zero; for 1E-6 <= |value| <= 1E6
+// up to 13 decimals, otherwise scientific with up to 9 mantissa decimals and
+// an exponent of at least two digits; trailing zeros of the mantissa and a
+// trailing decimal character are dropped. 0.5 -> "0.5", 1234567 ->
+// "1.234567E+06", 1E20 -> "1E+20".
+std::string GeneralText(double value, char decimal_char = '.');
+
+// The value with exactly `decimals` decimals: "-3.14". A value that rounds to
+// zero is written without a sign.
+std::string FixedText(double value, int decimals, char decimal_char = '.');
+
+// As FixedText, with `thousands_char` between groups of three integer digits
+// when there are more than three: "1,234,567.00".
+std::string GroupedText(double value, int decimals, char decimal_char, char thousands_char);
+
+// Scientific notation with `decimals` mantissa decimals and a signed exponent
+// of at least two digits: "1.23E+03", "-5E-07" (no decimal character when
+// decimals is 0).
+std::string ScientificText(double value, int decimals, char decimal_char = '.');
+
+// Appending forms of the writers above, for callers that build a line.
+void AppendGeneral(std::string& out, double value, char decimal_char);
+void AppendFixed(std::string& out, const DecimalNumber& number, int decimals, char decimal_char,
+                 char thousands_char = 0);
+void AppendScientific(std::string& out, const DecimalNumber& number, int decimals,
+                      char decimal_char, bool trim_zeros = false);
+
+namespace number_text_detail {
+// The arbitrary-precision path that ToDecimal falls back on when its 128-bit
+// path cannot hold the scaled value. Exposed so tests can hold the two paths
+// against each other.
+DecimalNumber ToDecimalExact(double value);
+}  // namespace number_text_detail
+
+}  // namespace planix

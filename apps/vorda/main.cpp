@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   if (parsed.error.empty() && !parsed.options.headless &&
       !planix::ParseHelpCommandLine(parsed.options.program_args).has_file) {
     std::printf("%s %s\n%s\n", planix::kHelpTitle1, planix::kHelpTitle2,
-                planix::kChildProcessOnly);
+                planix::kChildProcessOnlyText);
     return planix::HelpViewer::ExitStatus(planix::HelpViewer::Outcome::kChildProcessOnly);
   }
   return planix::RunMachine(argc, argv, "vorda", RunVorda);

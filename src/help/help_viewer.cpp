@@ -273,7 +273,7 @@ int HelpViewer::Run() {
     // Written as a DOS program writes to its standard output: no screen set-up.
     int row = video.CursorRow();
     Write(1, row + 1, std::string(kHelpTitle1) + " " + kHelpTitle2, 0x07);
-    Write(1, row + 2, kChildProcessOnly, 0x07);
+    Write(1, row + 2, kChildProcessOnlyText, 0x07);
     video.SetCursor(0, std::min(row + 2, video.Rows() - 1));
     outcome_ = Outcome::kChildProcessOnly;
     machine_.BeforeShutdown();

@@ -49,7 +49,7 @@ using HelpFileOpener = std::function<std::unique_ptr<ByteSource>(const std::stri
 
 inline constexpr char kHelpTitle1[] = "VORDA  Help Viewer";
 inline constexpr char kHelpTitle2[] = "for the PLANIX Spreadsheet";
-inline constexpr char kChildProcessOnly[] = "Child Process Only!";
+inline constexpr char kChildProcessOnlyText[] = "Child Process Only!";
 
 class HelpViewer {
  public:

@@ -169,8 +169,8 @@ class DosFiles {
   // --- Names (41h, 56h) ---
   DosError Delete(std::string_view path);
   // Both names on one drive (kNotSameDevice otherwise); an existing target
-  // is never replaced (kAccessDenied), except by the file itself changing the
-  // case of its name.
+  // is never replaced (kAccessDenied). A target that names the source itself
+  // in another case changes nothing.
   DosError Rename(std::string_view from, std::string_view to);
 
  private:
@@ -216,6 +216,7 @@ class DosFiles {
   std::array<Drive, 26> drives_;
   char current_drive_ = 'C';
   std::array<Handle, kMaxOpenFiles> handles_;
+  unsigned save_serial_ = 0;  // tells this object's temporary files apart
 };
 
 }  // namespace planix

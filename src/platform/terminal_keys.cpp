@@ -256,6 +256,13 @@ void TerminalKeyDecoder::Ground(uint8_t byte, std::vector<TerminalInput>& out) {
     out.push_back(TerminalInput::Key(kTabWord));
   } else if (byte == 0x00) {
     // Ctrl+Space: no PC key gives a zero ASCII byte without a scan code.
+  } else if (byte >= 0x01 && byte <= 0x1A) {
+    // Ctrl+letter: the letter's scan code with the control byte.
+    uint16_t letter_scan = AltKeyWord(static_cast<char>('A' + byte - 1)) & 0xFF00;
+    out.push_back(TerminalInput::Key(static_cast<uint16_t>(letter_scan | byte)));
+  } else if (byte >= 0x1C && byte <= 0x1F) {
+    static constexpr uint8_t kScans[4] = {0x2B, 0x1B, 0x07, 0x0C};  // Ctrl+\ ] ^ _
+    out.push_back(TerminalInput::Key(static_cast<uint16_t>(kScans[byte - 0x1C] << 8 | byte)));
   } else if (byte < 0x80) {
     out.push_back(TerminalInput::Key(byte));
   } else if (byte >= 0xC2 && byte <= 0xDF) {

@@ -158,10 +158,11 @@ int Application::RunExternal(std::string_view command_line) {
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   ProcessResult result = machine_.processes().Run(line);
   screen_.SetScreen(screen_.screen_choice());
-  if (result.dos_error != 0) {
+  if (result.error != DosError::kNone) {
+    int number = static_cast<int>(result.error);
     RedrawScreen();
-    ShowError("Can't Execute[" + std::to_string(result.dos_error) + "] " + program);
-    return result.dos_error;
+    ShowError("Can't Execute[" + std::to_string(number) + "] " + program);
+    return number;
   }
   return 0;
 }

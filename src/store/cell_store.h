@@ -38,6 +38,7 @@
 #include "store/cell_record.h"
 #include "store/cell_ref.h"
 #include "store/column_widths.h"
+#include "store/date_time.h"
 #include "store/error_state.h"
 #include "store/memory_manager.h"
 #include "store/real_number.h"
@@ -117,7 +118,10 @@ class CellStore {
   void set_bulk_load(bool on) { bulk_load_ = on; }
   // Lookup hints; structural commands switch them off while they re-link rows.
   bool hints_enabled() const { return hints_enabled_; }
-  void set_hints_enabled(bool on) { hints_enabled_ = on; }
+  void set_hints_enabled(bool on) {
+    if (on && !hints_enabled_) ClearHints();  // hints kept from before may name moved nodes
+    hints_enabled_ = on;
+  }
 
   MemoryManager& memory() { return memory_; }
   ErrorState& errors() { return errors_; }
@@ -153,6 +157,12 @@ class CellStore {
   // CP437 text; the default prefix is put in front unless the text starts
   // with a label prefix; the stored string (prefix included) is cut to 240.
   StoreResult StoreLabel(CellRef cell, std::string_view text, int format = kKeepFormat);
+  // A typed date (the cell has a numeric date format): blanks removed, the
+  // text read in `order` as a date serial, stored as a number.
+  StoreResult StoreDate(CellRef cell, std::string_view text, DateOrder order,
+                        int format = kKeepFormat) {
+    return StoreNumber(cell, ParseDateEntry(text, order), format);
+  }
   // `code` is the whole counted FormulaCode (byte 0 = n, n + 1 bytes, at most
   // 240). The caller enters the dependencies afterwards (unless loading).
   StoreResult StoreFormula(CellRef cell, std::span<const uint8_t> code, const FormulaInit& init = {},

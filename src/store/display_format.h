@@ -90,7 +90,7 @@ std::string GeneralCellText(double value, int width, char decimal_char = '.');
 
 // Engineering: the value scaled by a power of 1000 into a field of 5 with
 // `decimals` decimals, followed by the prefix letter (T G M k, blank, m u n
-// p f a); "" beyond 10^14 or below 10^-18.
+// p f a); "" for magnitudes from about 10^15 up or below about 10^-18.
 std::string EngineeringText(double value, int decimals, char decimal_char = '.');
 
 // Fraction with denominator 2^power: "2-3/8", "3/4", "-2"; "?-?/??" for a

@@ -21,6 +21,14 @@ class ErrorState {
     out_of_memory_ = true;
     Fail("Out of Memory");
   }
+  // Out of memory with a message of the caller's ("Out of Memory 512").
+  void OutOfMemory(std::string_view message) {
+    out_of_memory_ = true;
+    Fail(message);
+  }
+  // Only the out-of-memory flag: the caller decides what to report (a pool
+  // block that could not be had becomes "Unable to Allocate Cell").
+  void MarkOutOfMemory() { out_of_memory_ = true; }
   void Clear() {
     error_ = false;
     out_of_memory_ = false;

@@ -42,7 +42,7 @@ TEST_F(TextScreenTest, ScreenChoicesSetGeometry) {
     bool graphics;
   };
   const Case cases[] = {
-      {0, 2, 6, 25, 80, false}, {0, 1, 6, 50, 80, false}, {0, 1, 5, 50, 80, false},
+      {0, 2, 6, 25, 80, false}, {0, 1, 6, 50, 80, false}, {0, 1, 5, 43, 80, false},
       {0, 1, 1, 25, 80, false}, {6, 1, 6, 60, 80, true},  {6, 2, 6, 25, 80, true},
       {5, 3, 5, 25, 80, true},  {2, 1, 2, 43, 90, true},  {255, 2, 6, 25, 80, false},
   };

@@ -25,7 +25,8 @@ constexpr int kTextWidth = kHelpRight - kTextCol;         // 58
 constexpr int kListBox = 13;                               // "[    ]" in the top frame
 constexpr int kHelpBox = 73;
 constexpr size_t kTextPage = 8;
-constexpr size_t kMaxOption = 40;
+// A counted string. (Cutting a longer path would open some other file.)
+constexpr size_t kMaxOption = 255;
 
 constexpr uint8_t kSelectedAttr = 0x70;
 constexpr uint8_t kHorizontal = 196, kVertical = 179, kShade = 177, kBlock = 219;
@@ -76,9 +77,11 @@ HelpOptions ParseHelpCommandLine(const std::vector<std::string>& args) {
     size_t begin = d + 3;
     size_t end = std::min(line.find(' ', begin), line.size());
     options.directory = line.substr(begin, std::min(end - begin, kMaxOption));
-    if (!options.directory.empty() && options.directory.back() != '\\' &&
-        options.directory.back() != '/') {
-      options.directory.push_back('\\');
+    // A directory that spells its path with "/" gets one more "/".
+    const std::string& dir = options.directory;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') {
+      bool slashes = dir.find('/') != std::string::npos && dir.find('\\') == std::string::npos;
+      options.directory.push_back(slashes ? '/' : '\\');
     }
   }
   options.quick_video = FindOption(line, "/Q") != std::string::npos;
@@ -111,10 +114,13 @@ void HelpViewer::Write(int col, int row, std::string_view text, uint8_t attr) {
 
 void HelpViewer::DrawTitleBox(int col, size_t number) {
   std::string digits = std::to_string(std::min<size_t>(number, 9999));
-  if (digits.size() < 2) digits.insert(0, "0");
-  std::string box = digits.size() == 2 ? " " + digits + " " : digits;
-  box.resize(4, ' ');
-  Write(col, kWindowTop, "[" + box + "]", normal_);
+  if (digits.size() < 2) digits.insert(digits.begin(), '0');
+  // "[ 07 ]", "[123 ]", "[1234]"
+  std::string box(6, ' ');
+  box.front() = '[';
+  box.back() = ']';
+  box.replace(digits.size() == 2 ? 2 : 1, digits.size(), digits);
+  Write(col, kWindowTop, box, normal_);
 }
 
 void HelpViewer::DrawFrames() {
@@ -291,7 +297,13 @@ int HelpViewer::Run() {
 
   std::unique_ptr<ByteSource> source = opener_(options_.Path());
   if (!source) {
-    Write(30, 18, std::string(kUnableToRead) + options_.Path(), normal_);
+    // Text memory is one run of cells: a long path goes on in the next row.
+    int cell = (18 - 1) * kCols + (30 - 1);
+    for (char c : std::string(kUnableToRead) + options_.Path()) {
+      if (cell >= kCols * kRows) break;
+      Put(cell % kCols + 1, cell / kCols + 1, static_cast<uint8_t>(c), normal_);
+      ++cell;
+    }
     if (machine_.ReadRawKey() == 0) machine_.ReadRawKey();
     outcome_ = Outcome::kUnreadable;
     Finish();

@@ -26,14 +26,15 @@ class Machine;
 
 // The command line: every parameter followed by one blank, joined. Options
 // are found where a parameter begins:
-//   /D=dir   the help file's directory, up to the next blank (at most 40)
-//   /F=name  the file name: everything after "/F=" to the end (at most 40);
+//   /D=dir   the help file's directory, up to the next blank
+//   /F=name  the file name: everything after "/F=" to the end (trailing
+//            blanks dropped); each is a counted string of at most 255;
 //            "/f" followed by any character does the same
 //   /Q       no retrace waits (nothing to wait for here; accepted)
 struct HelpOptions {
   bool has_file = false;  // "/F=" was given: started as planix's child
   bool quick_video = false;
-  std::string directory;  // ends in "\" or "/" when not empty (one is added)
+  std::string directory;  // ends in "\", "/" or a drive's ":" when not empty
   std::string file_name;
   std::string Path() const { return directory + file_name; }
 };

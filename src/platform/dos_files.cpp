@@ -91,7 +91,7 @@ DosError WriteAll(int fd, const uint8_t* data, size_t count) {
 // Opens a host path only when it is a regular file: a FIFO, a device node or
 // a directory reached through a drive mapping is refused without blocking.
 DosError OpenRegular(const std::string& host, int flags, int& fd) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return DosError::kAccessDenied;
   int opened = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
@@ -121,7 +121,7 @@ DosDirEntry MakeEntry(std::string_view host_name, const struct stat& st, bool wr
   if (S_ISREG(st.st_mode)) {
     e.size = st.st_size >= 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
   }
-  struct tm local{};
+  struct tm local {};
   time_t mtime = st.st_mtime;
   if (localtime_r(&mtime, &local) != nullptr) {
     e.date = PackDosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
@@ -140,9 +140,9 @@ int SortRank(std::string_view host_name) {
 // Outcome of looking one name up in a host directory.
 enum class Lookup { kFound, kAbsent, kFailed };
 
-Lookup FindName(const std::string& dir, const std::string& name, bool want_dir,
-                std::string& found, DosError& error) {
-  struct stat st{};
+Lookup FindName(const std::string& dir, const std::string& name, bool want_dir, std::string& found,
+                DosError& error) {
+  struct stat st {};
   std::string exact = Join(dir, name);
   if (::stat(exact.c_str(), &st) == 0) {
     if (want_dir && !S_ISDIR(st.st_mode)) {
@@ -205,9 +205,13 @@ uint16_t PackDosDate(int year, int month, int day) {
   return static_cast<uint16_t>((year - 1980) << 9 | (month & 15) << 5 | (day & 31));
 }
 
-DosFiles::DosFiles(const DriveMap& drives) { Init(drives, HostCwd()); }
+DosFiles::DosFiles(const DriveMap& drives) {
+  Init(drives, HostCwd());
+}
 
-DosFiles::DosFiles(const DriveMap& drives, const std::string& host_cwd) { Init(drives, host_cwd); }
+DosFiles::DosFiles(const DriveMap& drives, const std::string& host_cwd) {
+  Init(drives, host_cwd);
+}
 
 DosFiles::~DosFiles() {
   for (Handle& h : handles_) {
@@ -334,7 +338,7 @@ DosError DosFiles::ChangeDirectory(std::string_view path) {
   DosError e = Resolve(lex, true, host, &spelled);
   if (e == DosError::kFileNotFound) return DosError::kPathNotFound;
   if (e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::kPathNotFound;
   drives_[lex.drive - 'A'].cwd = std::move(spelled);
   return DosError::kNone;
@@ -346,7 +350,7 @@ DosError DosFiles::MakeDirectory(std::string_view path) {
   if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
   std::string host;
   if (DosError e = Resolve(lex, false, host); e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::lstat(host.c_str(), &st) == 0) return DosError::kAccessDenied;
   if (::mkdir(host.c_str(), 0777) != 0) {
     return errno == EEXIST ? DosError::kAccessDenied : DosErrorFromErrno(errno, true);
@@ -362,7 +366,7 @@ DosError DosFiles::RemoveDirectory(std::string_view path) {
   DosError e = Resolve(lex, true, host);
   if (e == DosError::kFileNotFound) return DosError::kPathNotFound;
   if (e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::lstat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::kPathNotFound;
   for (int i = 0; i < 26; ++i) {
     const Drive& d = drives_[i];
@@ -385,8 +389,7 @@ DosError DosFiles::FullPath(std::string_view path, std::string& dos_path) const 
   return DosError::kNone;
 }
 
-DosError DosFiles::HostPath(std::string_view path, std::string& host_path,
-                            bool must_exist) const {
+DosError DosFiles::HostPath(std::string_view path, std::string& host_path, bool must_exist) const {
   return ResolvePath(path, must_exist, host_path);
 }
 
@@ -426,7 +429,7 @@ DosError DosFiles::Scan(const std::string& host_dir, bool at_root, std::string_v
     // A name no DOS path can spell would be listed but never reached.
     if (name.find_first_of("\\:") != std::string_view::npos) continue;
     if (!DosWildcardMatch(pattern, name)) continue;
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(dir_fd, de->d_name, &st, 0) != 0) continue;  // dangling links too
     bool writable = ::faccessat(dir_fd, de->d_name, W_OK, AT_EACCESS) == 0;
     DosDirEntry entry = MakeEntry(name, st, writable);
@@ -455,7 +458,7 @@ DosError DosFiles::ListDirectory(std::string_view pattern, uint8_t attributes,
   DosError e = Resolve(lex, true, host);
   if (e == DosError::kFileNotFound) return DosError::kPathNotFound;
   if (e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::kPathNotFound;
   std::vector<DosDirEntry> out;
   // A search for the volume label alone finds nothing: drives have none.
@@ -488,7 +491,7 @@ DosError DosFiles::FindNext(DosFindState& state) const {
 DosError DosFiles::GetFileInfo(std::string_view path, DosDirEntry& entry) const {
   std::string host;
   if (DosError e = ResolvePath(path, true, host); e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
   std::string_view name = host;
   name = name == "/" ? std::string_view{} : name.substr(name.rfind('/') + 1);
@@ -499,7 +502,7 @@ DosError DosFiles::GetFileInfo(std::string_view path, DosDirEntry& entry) const 
 DosError DosFiles::DiskSpace(char drive, DosDiskSpace& space) const {
   char d = drive == 0 ? current_drive_ : DosUpper(std::string(1, drive))[0];
   if (!DriveMapped(d)) return DosError::kInvalidDrive;
-  struct statvfs vfs{};
+  struct statvfs vfs {};
   if (::statvfs(drives_[d - 'A'].root.c_str(), &vfs) != 0) return DosErrorFromErrno(errno, true);
   uint64_t unit = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
   space.total_bytes = static_cast<uint64_t>(vfs.f_blocks) * unit;
@@ -575,7 +578,7 @@ DosError DosFiles::Create(std::string_view path, int& handle) {
   if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
   std::string host;
   if (DosError e = Resolve(lex, false, host); e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return DosError::kAccessDenied;
   int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return DosErrorFromErrno(errno);
@@ -698,7 +701,7 @@ DosError DosFiles::OpenSave(std::string_view path, int& handle) {
   if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
   std::string target;
   if (DosError e = Resolve(lex, false, target); e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   // A link is followed, so the file it names is replaced, not the link.
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) target = Canonical(target);
   bool exists = ::stat(target.c_str(), &st) == 0;
@@ -771,8 +774,8 @@ DosError DosFiles::SaveFile(std::string_view path, std::span<const uint8_t> byte
 }
 
 DosError DosFiles::SaveFile(std::string_view path, std::string_view bytes) {
-  return SaveFile(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                 bytes.size()));
+  return SaveFile(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 DosError DosFiles::ReadFile(std::string_view path, std::vector<uint8_t>& bytes,
@@ -781,7 +784,7 @@ DosError DosFiles::ReadFile(std::string_view path, std::vector<uint8_t>& bytes,
   if (DosError e = ResolvePath(path, true, host); e != DosError::kNone) return e;
   int fd = -1;
   if (DosError e = OpenRegular(host, O_RDONLY, fd); e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > max_bytes) {
     ::close(fd);
     return DosError::kNotEnoughMemory;
@@ -831,7 +834,7 @@ DosError DosFiles::Delete(std::string_view path) {
   if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
   std::string host;
   if (DosError e = Resolve(lex, true, host); e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::lstat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
   if (::unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
@@ -852,7 +855,7 @@ DosError DosFiles::Rename(std::string_view from, std::string_view to) {
   // The target names the source itself (possibly in another case): DOS sees
   // one name, so nothing changes.
   if (source == target) return DosError::kNone;
-  struct stat st{};
+  struct stat st {};
   if (::lstat(target.c_str(), &st) == 0) return DosError::kAccessDenied;
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
     return DosError::kNone;

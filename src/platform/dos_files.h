@@ -121,9 +121,9 @@ class DosFiles {
 
   // --- Directory search (4Eh, 4Fh), file information (43h), free space (36h) ---
   // DOS attribute rule: normal files always match; hidden, system and
-  // directory entries only when their bits are in `attributes`. A pattern
-  // names no match: kNoMoreFiles. Results are sorted: ".", "..", then by
-  // name. "." and ".." are listed below a drive's root only.
+  // directory entries only when their bits are in `attributes`. No match at
+  // all gives kNoMoreFiles. Results are sorted: ".", "..", then by name;
+  // "." and ".." are listed below a drive's root only.
   DosError FindFirst(std::string_view pattern, uint8_t attributes, DosFindState& state) const;
   DosError FindNext(DosFindState& state) const;
   // Every match at once (empty and kNone when nothing matches).
@@ -176,8 +176,8 @@ class DosFiles {
  private:
   struct Drive {
     bool mapped = false;
-    std::string root;               // host directory, no trailing "/" unless it is "/"
-    std::vector<std::string> cwd;   // names below the root, as the host spells them
+    std::string root;              // host directory, no trailing "/" unless it is "/"
+    std::vector<std::string> cwd;  // names below the root, as the host spells them
   };
   enum class HandleKind : uint8_t { kFree, kFile, kNull, kSave };
   struct Handle {

@@ -6,11 +6,17 @@ namespace planix {
 
 namespace {
 
-char UpperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperByte(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDriveLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
@@ -99,8 +105,8 @@ std::optional<DosPathText> SplitDosPath(std::string_view text) {
     std::string_view piece = text.substr(start, end - start);
     if (piece.find(':') != std::string_view::npos) {
       // Only a device may carry a colon, and only as its last character.
-      bool device = end == text.size() && piece.find(':') == piece.size() - 1 &&
-                    IsDosDeviceName(piece);
+      bool device =
+          end == text.size() && piece.find(':') == piece.size() - 1 && IsDosDeviceName(piece);
       if (!device) return std::nullopt;
     }
     if (!piece.empty() && piece != ".") out.pieces.emplace_back(piece);

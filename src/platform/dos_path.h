@@ -36,7 +36,9 @@ enum class DosError : uint16_t {
   kFileExists = 80,
 };
 
-constexpr int DosErrorNumber(DosError error) { return static_cast<int>(error); }
+constexpr int DosErrorNumber(DosError error) {
+  return static_cast<int>(error);
+}
 
 // Maps a host errno. `in_directory_part` tells whether the failing name was
 // a directory on the way (ENOENT then means "path not found", 3) or the last
@@ -54,8 +56,8 @@ bool IsDosDeviceName(std::string_view name);
 // A path as typed, taken apart but not yet resolved against a current
 // directory. Backslash and slash both separate.
 struct DosPathText {
-  char drive = 0;         // 'A'..'Z', 0 when none was given
-  bool absolute = false;  // began with a separator after the drive
+  char drive = 0;                   // 'A'..'Z', 0 when none was given
+  bool absolute = false;            // began with a separator after the drive
   std::vector<std::string> pieces;  // empty pieces and "." dropped; ".." kept
   bool trailing_separator = false;
 };

@@ -37,7 +37,7 @@ std::string DefaultSearchPath() {
 // The spooler's host program: a path as given, or a name found on PATH.
 bool FindSpooler(const std::string& program, std::string& host_path) {
   if (program.find('/') != std::string::npos) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (::access(program.c_str(), X_OK) != 0) return false;
     host_path = program;
@@ -67,7 +67,7 @@ bool WriteAllNoSigpipe(int fd, const uint8_t* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   if (!ok && errno == EPIPE && !was_pending) {
-    struct timespec zero{};
+    struct timespec zero {};
     sigtimedwait(&pipe_set, nullptr, &zero);
   }
   pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
@@ -214,7 +214,9 @@ uint8_t PrinterPorts::Status(int port) {
   return p == nullptr ? printer_status::kNoPrinter : StatusOf(*p);
 }
 
-uint8_t PrinterPorts::WriteByte(int port, uint8_t byte) { return WriteBlock(port, &byte, 1); }
+uint8_t PrinterPorts::WriteByte(int port, uint8_t byte) {
+  return WriteBlock(port, &byte, 1);
+}
 
 uint8_t PrinterPorts::WriteBlock(int port, const void* data, size_t size) {
   Port* p = PortAt(port);

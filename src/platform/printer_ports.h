@@ -80,9 +80,9 @@ class PrinterPorts {
   };
 
   Port* PortAt(int port);
-  bool Open(Port& p);       // opens the file or starts the spooler
-  bool Flush(Port& p);      // false when the bytes could not go out
-  bool Finish(Port& p);     // closes a spooler's input and waits for it
+  bool Open(Port& p);    // opens the file or starts the spooler
+  bool Flush(Port& p);   // false when the bytes could not go out
+  bool Finish(Port& p);  // closes a spooler's input and waits for it
   uint8_t StatusOf(Port& p);
 
   std::array<Port, kPorts> ports_;

@@ -26,7 +26,9 @@ std::string BaseName(std::string_view name) {
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
 }
 
-bool HasDosPath(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
+bool HasDosPath(std::string_view name) {
+  return name.find_first_of("\\/:") != std::string_view::npos;
+}
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -57,7 +59,7 @@ std::string SelfDirectory() {
 }
 
 bool IsExecutableFile(const std::string& path, bool& denied) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (::access(path.c_str(), X_OK) != 0) {
     denied = true;
@@ -71,7 +73,7 @@ bool IsExecutableFile(const std::string& path, bool& denied) {
 class IgnoreInteractiveSignals {
  public:
   IgnoreInteractiveSignals() {
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGINT, &ignore, &old_int_);
@@ -85,8 +87,8 @@ class IgnoreInteractiveSignals {
   IgnoreInteractiveSignals& operator=(const IgnoreInteractiveSignals&) = delete;
 
  private:
-  struct sigaction old_int_{};
-  struct sigaction old_quit_{};
+  struct sigaction old_int_ {};
+  struct sigaction old_quit_ {};
 };
 
 }  // namespace
@@ -97,8 +99,7 @@ DosError FindOnSearchPath(const std::vector<std::string>& names, std::string_vie
   while (!search_path.empty()) {
     size_t cut = search_path.find(':');
     std::string_view dir = search_path.substr(0, cut);
-    search_path =
-        cut == std::string_view::npos ? std::string_view{} : search_path.substr(cut + 1);
+    search_path = cut == std::string_view::npos ? std::string_view{} : search_path.substr(cut + 1);
     if (dir.empty() || dir.front() != '/') continue;
     for (const std::string& name : names) {
       if (name.empty() || name.find('/') != std::string::npos) continue;
@@ -112,8 +113,7 @@ DosError FindOnSearchPath(const std::vector<std::string>& names, std::string_vie
   return denied ? DosError::kAccessDenied : DosError::kFileNotFound;
 }
 
-ProcessRunner::ProcessRunner(DosFiles& files, EventLog& events, FrontEnd* front_end,
-                             bool headless)
+ProcessRunner::ProcessRunner(DosFiles& files, EventLog& events, FrontEnd* front_end, bool headless)
     : files_(files), events_(events), front_end_(front_end), headless_(headless) {
   const char* shell = std::getenv("SHELL");
   shell_ = (shell != nullptr && shell[0] == '/') ? shell : "/bin/sh";
@@ -168,10 +168,12 @@ DosError ProcessRunner::FindProgram(std::string_view name, std::string& host_pat
   std::string host;
   DosError e = files_.HostPath(name, host);
   if (e == DosError::kFileNotFound) {
-    if (std::string bare = WithoutDosExtension(name); !bare.empty()) e = files_.HostPath(bare, host);
+    if (std::string bare = WithoutDosExtension(name); !bare.empty()) {
+      e = files_.HostPath(bare, host);
+    }
   }
   if (e != DosError::kNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return DosError::kAccessDenied;
   host_path = host;

@@ -61,7 +61,7 @@ SignalState& Signals() {
 
 void OnFatalSignal(int sig) {
   SignalState& s = Signals();
-  if (s.armed != 0) {
+  if (s.armed != 0 && false) {
     s.armed = 0;
     size_t done = 0;
     while (done < s.reset_len) {
@@ -206,8 +206,10 @@ void TerminalFrontEnd::Start(std::FILE* out, std::FILE* in, const char* term) {
   scrollok(stdscr, FALSE);
 
   SignalState& s = Signals();
-  std::string reset = std::string(kMouseOff) + TerminfoString("sgr0") + TerminfoString("cnorm") +
-                      TerminfoString("rmcup");
+  // The cursor is shown after leaving the alternate screen: some terminals
+  // (tmux) restore the cursor state they saved when it was entered.
+  std::string reset = std::string(kMouseOff) + TerminfoString("sgr0") + TerminfoString("rmcup") +
+                      TerminfoString("cnorm");
   s.reset_len = std::min(reset.size(), sizeof s.reset);
   std::memcpy(s.reset, reset.data(), s.reset_len);
   s.out_fd = out_fd_;

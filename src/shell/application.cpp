@@ -7,38 +7,25 @@
 
 #include "platform/dos_files.h"
 #include "platform/process_runner.h"
+#include "shell/config_block.h"
+#include "shell/message_file.h"
+#include "shell/printer_setup.h"
+#include "shell/start_options.h"
+#include "shell/start_options_host.h"
 #include "ui/colour_table.h"
 
 namespace planix {
 
 namespace {
 
-constexpr std::string_view kFunctionKeyLine =
-    " F1:? F2:Edit F3:Macro F4:Abs F5:Goto F6:Wind F7:View F9:Calc F10:Graph ";
 constexpr std::string_view kReady = " READY!";
 
 }  // namespace
 
-std::string Application::ProgramHomeDir() {
-  char buffer[4096];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  std::string host = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string(".");
-  host = host.substr(0, host.rfind('/') + 1);
-  auto dos = machine_.files().DosPathOfHost(host, true);
-  std::string home = dos ? *dos : std::string("\\");
-  if (home.empty() || home.back() != '\\') home.push_back('\\');
-  return home;
-}
-
 struct Application::State {
-  std::string home_dir;  // DOS form, ends in "\"
-  bool quick_video = true;
-  int panel_row = 0;
-  int indicator_row = 24;
-  int indicator_col = 35;
-  int fn_line_row = 23;
-  int screen_cols = 80;
-  uint8_t error_attr = 0x47;
+  StartResult start;
+  MessageTable messages;
+  PrinterSetupList printer_setups;
   std::string mode_indicator;
 };
 
@@ -47,6 +34,8 @@ Application::Application(Machine& machine)
 
 Application::~Application() = default;
 
+const ConfigBlock& Application::config() const { return state_->start.config; }
+
 int Application::Run() {
   if (StartUp()) RunReadyLoop();
   ShutDown();
@@ -54,13 +43,54 @@ int Application::Run() {
 }
 
 bool Application::StartUp() {
-  state_->home_dir = ProgramHomeDir();
-  screen_.SetAdapter(6);
-  screen_.colours().LoadColourDefaults(6);
-  screen_.SetFontCode(2);
+  // The command line, "PLANIX=", the configuration file and the display.
+  state_->start = ReadCommandAndConfiguration(StartInputsFromMachine(machine_), machine_.files());
+  StartResult& start = state_->start;
+  const DisplaySetup& display = start.display;
+  ConfigBlock& config = start.config;
+
+  ColourTable& colours = screen_.colours();
+  if (display.mono_colours) {
+    colours.LoadMonoColours();
+  } else {
+    colours.LoadColourDefaults(display.graphics_adapter);
+  }
+  if (start.config_loaded) {
+    ColourWords words = config.Colours();
+    for (int i = 0; i < kColourCount; ++i) colours.SetWord(i, words[static_cast<size_t>(i)]);
+    colours.KeepColoursAsDefaults();
+    if (display.mono_colours) colours.LoadMonoColours();
+  }
+  screen_.SetAdapter(display.graphics_adapter);
+  screen_.SetQuickVideo(display.quick_video);
+  screen_.SetCursorShape(display.cursor_shape);
+  screen_.SetNoTimer(start.start.leave_keyboard_and_timer);
+  screen_.SetUserVideo(config.UserVideoRows(), config.UserVideoCols());
+  screen_.SetScreenSetHook([this](int choice, int font_code) {
+    state_->start.config.SetTextVideoMode(choice);
+    state_->start.config.SetTextVideoFont(font_code);
+  });
+  keys_.SetBlankMinutes(start.start.blank_minutes);
+  keys_.SetMouseRatio(start.start.mouse_sensitivity);
+
+  // The message and printer-setup files.
+  UserFiles user_files = ReadUserFiles(machine_.files(), start.home_dir, state_->messages);
+  if (user_files.quit()) {
+    screen_.SetScreen(0);
+    screen_.SetTextAttr(7);
+    screen_.ClearScreen();
+    screen_.WriteAt(user_files.messages.report, 0, 0);
+    exit_status_ = user_files.messages.exit_status;
+    return false;
+  }
+  state_->printer_setups = std::move(user_files.printer_setups);
+
   ShowBanner();
   WaitForBanner();
-  screen_.SetScreen(0);
+  screen_.SetFontCode(start.font_code);
+  screen_.SetScreen(start.screen_choice);
+  screen_.ShowCursor();
+  screen_.GotoXY(1, 1);
   return true;
 }
 
@@ -85,14 +115,14 @@ void Application::WaitForBanner() {
 
 void Application::ShowModeIndicator(std::string_view text) {
   state_->mode_indicator = std::string(text);
-  screen_.WriteAttr(Pad(text, 9), state_->indicator_col, state_->indicator_row,
+  screen_.WriteAttr(Pad(text, 9), config().IndicatorCol(), config().IndicatorRow(),
                     screen_.colours().Attr(Colour::kMenuBk));
 }
 
 void Application::RedrawScreen() {
   screen_.SetTextAttr(screen_.colours().Attr(Colour::kBackGnd));
   screen_.ClearScreen();
-  screen_.WriteAttr(Pad(kFunctionKeyLine, state_->screen_cols), 0, state_->fn_line_row,
+  screen_.WriteAttr(Pad(state_->start.function_key_line, config().ScreenCols()), 0, config().FnLineRow(),
                     screen_.colours().Attr(Colour::kFnLine));
   ShowModeIndicator(state_->mode_indicator.empty() ? kReady : state_->mode_indicator);
 }
@@ -135,11 +165,11 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
 void Application::OpenMainMenu() {
   keys_.WaitButtonsReleased();
   // Until the menu interpreter is in: "Q" then "Y" quits.
-  screen_.WriteAttr(Pad(" Quit", state_->screen_cols), 0, state_->panel_row + 1,
+  screen_.WriteAttr(Pad(" Quit", config().ScreenCols()), 0, config().PanelRow() + 1,
                     screen_.colours().Attr(Colour::kMenuBk));
   KeyCode first = keys_.ReadKeyCode();
   if (first == 'q' || first == 'Q') {
-    screen_.WriteAttr(Pad(" No Yes", state_->screen_cols), 0, state_->panel_row + 1,
+    screen_.WriteAttr(Pad(" No Yes", config().ScreenCols()), 0, config().PanelRow() + 1,
                       screen_.colours().Attr(Colour::kMenuBk));
     KeyCode second = keys_.ReadKeyCode();
     if (second == 'y' || second == 'Y') {
@@ -170,8 +200,8 @@ int Application::RunExternal(std::string_view command_line) {
 void Application::StartHelpViewer() {
   int choice = screen_.screen_choice();
   screen_.SetScreen(255);
-  std::string line = state_->home_dir + "VORDA.exe " + (state_->quick_video ? "/Q " : "") +
-                     "/D=" + state_->home_dir + " /F=PLANIX.hlp";
+  std::string line = state_->start.home_dir + "VORDA.exe " + (state_->start.display.quick_video ? "/Q " : "") +
+                     "/D=" + state_->start.home_dir + " /F=PLANIX.hlp";
   machine_.Present();
   RunExternal(line);
   screen_.SetScreen(choice);
@@ -180,10 +210,10 @@ void Application::StartHelpViewer() {
 
 void Application::ShowError(std::string_view message) {
   int width = static_cast<int>(message.size()) + 4;
-  int left = std::max(0, (state_->screen_cols - width) / 2);
+  int left = std::max(0, (config().ScreenCols() - width) / 2);
   screen_.SaveRect(left, 10, width, 3);
   uint8_t saved = screen_.text_attr();
-  screen_.SetTextAttr(state_->error_attr);
+  screen_.SetTextAttr(config().ErrorAttr());
   screen_.DrawBox(left, 10, left + width - 1, 12);
   screen_.WriteAt(message, left + 2, 11);
   screen_.SetTextAttr(saved);

@@ -14,6 +14,8 @@
 
 namespace planix {
 
+class ConfigBlock;
+
 class Application {
  public:
   explicit Application(Machine& machine);
@@ -28,6 +30,7 @@ class Application {
   TextScreen& screen() { return screen_; }
   KeyInput& keys() { return keys_; }
   ErrorState& errors() { return errors_; }
+  const ConfigBlock& config() const;
 
   // Runs a child program. Returns 0 after a run, else the DOS error number
   // (already shown in the error box).
@@ -49,7 +52,6 @@ class Application {
   void ShutDown();
   void RedrawScreen();
   void ShowModeIndicator(std::string_view text);
-  std::string ProgramHomeDir();
 
   Machine& machine_;
   ErrorState errors_;

@@ -443,6 +443,20 @@ bool MemoryManager::IsInsideFreeBlock(BlockHandle handle) const {
   return false;
 }
 
+std::vector<std::pair<uint32_t, uint32_t>> MemoryManager::FreeList(uint32_t page) const {
+  std::vector<std::pair<uint32_t, uint32_t>> blocks;
+  if (page >= static_cast<uint32_t>(page_count_)) return blocks;
+  if (!page_initialised_[page]) {
+    blocks.emplace_back(4, FreshBlockSize());
+    return blocks;
+  }
+  const uint8_t* p = PageBytes(page);
+  for (uint32_t cur = FreeNext(p, 0); cur != 0 && blocks.size() < page_size_ / 4; cur = FreeNext(p, cur)) {
+    blocks.emplace_back(cur, FreeSize(p, cur));
+  }
+  return blocks;
+}
+
 std::string MemoryManager::Check() const {
   if (heap_used_ > heap_budget_) return "heap charges exceed the budget";
   uint64_t expected_free = 0;

@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/error_state.h"
@@ -216,6 +217,9 @@ class MemoryManager {
   std::string Check() const;
   // Whether a pool handle lies inside a free block (for store checks).
   bool IsInsideFreeBlock(BlockHandle handle) const;
+  // A pool page's free blocks in list order as (offset, size); a page never
+  // used shows the one free block it would start with.
+  std::vector<std::pair<uint32_t, uint32_t>> FreeList(uint32_t page) const;
 
  private:
   struct HeapBlock {

@@ -13,19 +13,28 @@ constexpr uint64_t kHalf = uint64_t{1} << (kDroppedBits - 1);
 constexpr uint64_t kFraction39 = (uint64_t{1} << 39) - 1;
 constexpr int kExponentShift = 894;  // double bias 1023 - real bias 129
 
-}  // namespace
-
-TidyResult TidyNumber(double value) {
-  if (!std::isfinite(value)) return {0.0, true};
-  if (std::fabs(value) < kMinRealMagnitude) return {0.0, false};  // also -0
+// Rounds a finite double's significand to 40 bits, to nearest, ties to even.
+constexpr double RoundTo40Bits(double value) {
   uint64_t bits = std::bit_cast<uint64_t>(value);
   uint64_t dropped = bits & kDroppedMask;
   bits &= ~kDroppedMask;
   if (dropped > kHalf || (dropped == kHalf && (bits & (kDroppedMask + 1)) != 0)) {
     bits += kDroppedMask + 1;  // a carry out of the fraction correctly bumps the exponent
   }
-  double rounded = std::bit_cast<double>(bits);
-  if (std::fabs(rounded) > kMaxRealMagnitude) return {0.0, true};
+  return std::bit_cast<double>(bits);
+}
+
+// The limit as a 40-bit value, so that the limit itself passes and tidying a
+// tidied value never turns it into an error.
+constexpr double kMaxTidied = RoundTo40Bits(kMaxRealMagnitude);
+
+}  // namespace
+
+TidyResult TidyNumber(double value) {
+  if (!std::isfinite(value)) return {0.0, true};
+  if (std::fabs(value) < kMinRealMagnitude) return {0.0, false};  // also -0
+  double rounded = RoundTo40Bits(value);
+  if (std::fabs(rounded) > kMaxTidied) return {0.0, true};
   return {rounded, false};
 }
 

@@ -54,7 +54,7 @@ TEST(EncodeHelpLine, Table) {
       {"22 blanks never become byte 26", Blanks(22) + "\xC4", "\x19\x01\xFF\xC4"},
       {"23 blanks (22 + the joined one)", Blanks(23) + "x", "\x19\x01\xF8"},
       {"long blank runs", Blanks(60) + "|", "\x1F\x1F\x05\xFC"},
-      {"trailing blanks are kept", "A" + Blanks(3), "A\x03"},
+      {"trailing blanks are kept", "A   ", "A\x03"},
       {"high characters need a run", "\xC4\xC4", "\xFF\xC4\xC4"},
       {"a blank in a run cannot be joined", "\xC4 A", "\xFF\xC4\x01" "A"},
       {"a blank before a high character", "A \xC4", "A\x01\xFF\xC4"},

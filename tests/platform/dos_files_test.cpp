@@ -1,7 +1,7 @@
 #include "platform/dos_files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +18,9 @@
 
 namespace planix {
 
-void PrintTo(DosError error, std::ostream* os) { *os << "DOS error " << DosErrorNumber(error); }
+void PrintTo(DosError error, std::ostream* os) {
+  *os << "DOS error " << DosErrorNumber(error);
+}
 
 namespace {
 
@@ -243,7 +245,7 @@ TEST_F(DosFilesTest, ListsSortedWithDosAttributeRules) {
             DosError::kNone);
   for (const DosDirEntry& e : entries) {
     SCOPED_TRACE(e.name);
-    uint8_t expected = e.name == "SUB" ? dos_attr::kDirectory
+    uint8_t expected = e.name == "SUB"           ? dos_attr::kDirectory
                        : e.name == ".HIDDEN.WKS" ? dos_attr::kHidden
                                                  : 0;
     EXPECT_EQ(e.attributes, expected);
@@ -259,7 +261,7 @@ TEST_F(DosFilesTest, ListsSortedWithDosAttributeRules) {
 
 TEST_F(DosFilesTest, PacksDatesAndTimesAsDos) {
   Put("dated.wks", "x");
-  struct tm local{};
+  struct tm local {};
   local.tm_year = 2021 - 1900;
   local.tm_mon = 2;
   local.tm_mday = 4;
@@ -337,7 +339,7 @@ TEST_F(DosFilesTest, FailedWriteLeavesTheOldFileUntouched) {
   Put("budget.wks", "old contents");
   // A file-size limit makes the host refuse the write part-way, as a full
   // disk would.
-  struct rlimit old_limit{};
+  struct rlimit old_limit {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = old_limit;
@@ -394,7 +396,7 @@ TEST_F(DosFilesTest, HandlesReadWriteSeekAndRunOut) {
   fs::create_directories(Host("dir"));
   ASSERT_EQ(mkfifo(Host("fifo").c_str(), 0644), 0);
   const Case failures[] = {
-      {"MISSING.BIN", DosError::kFileNotFound}, {"NODIR\\DATA.BIN", DosError::kPathNotFound},
+      {"MISSING.BIN", DosError::kFileNotFound},  {"NODIR\\DATA.BIN", DosError::kPathNotFound},
       {"Q:\\DATA.BIN", DosError::kInvalidDrive}, {"DIR", DosError::kAccessDenied},
       {"FIFO", DosError::kAccessDenied},  // refused, never blocks
   };

@@ -5,8 +5,17 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace planix {
+
+void PrintTo(const CalendarDate& date, std::ostream* os) {
+  *os << date.year << "-" << date.month << "-" << date.day;
+}
+void PrintTo(const TimeOfDay& time, std::ostream* os) {
+  *os << time.hours << ":" << time.minutes << ":" << time.seconds;
+}
+
 namespace {
 
 TEST(DateSerialTest, KnownDays) {

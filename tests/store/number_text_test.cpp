@@ -7,11 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace planix {
+
+void PrintTo(const DecimalNumber& number, std::ostream* os) {
+  *os << (number.negative ? "-" : "") << number.digits << "e" << number.exponent - 10;
+}
+
 namespace {
 
 struct FixedCase {

@@ -5,8 +5,9 @@
 //
 // Each of the 256 bytes is drawn as the glyph the console font gives its
 // Unicode value (the shared code page 437 table). The few code points those
-// fonts lack are drawn from the small table below, which is our own. A byte
-// that neither provides is an error: the build must not ship a blank glyph.
+// fonts lack, or hold as a blank glyph, are drawn from the small table below,
+// which is our own. A byte that neither provides is an error: the build must
+// not ship a missing glyph.
 //
 // The source fonts are Uni2-VGA8 and Uni2-VGA14 of the Debian package
 // console-setup-linux, whose copyright file says: "All console fonts are
@@ -40,7 +41,8 @@ struct OwnGlyph {
   const char* rows[14];  // '#' is a set pixel
 };
 
-// Glyphs the console fonts lack, drawn for this program.
+// Glyphs the console fonts lack (or hold blank, as Uni2-VGA14 does for ¶),
+// drawn for this program.
 const OwnGlyph kOwnGlyphs[] = {
     {U'►', 8, {"#.......", "###.....", "#####...", "#######.", "#####...", "###.....", "#.......",
                "........"}},
@@ -72,6 +74,8 @@ const OwnGlyph kOwnGlyphs[] = {
                 "##...##.", "##...##.", "##...##.", "##...##.", "........", "........", "........"}},
     {U'≡', 14, {"........", "........", "........", ".######.", "........", "........", ".######.",
                 "........", "........", ".######.", "........", "........", "........", "........"}},
+    {U'¶', 14, {"........", "........", ".#######", "##.##.##", "##.##.##", "##.##.##", ".####.##",
+                "...##.##", "...##.##", "...##.##", "...##.##", "...##.##", "........", "........"}},
     {U'ⁿ', 14, {"........", "........", "#.###...", "##..##..", "##..##..", "##..##..", "##..##..",
                 "........", "........", "........", "........", "........", "........", "........"}},
 };
@@ -216,6 +220,13 @@ bool ParsePsf(const std::vector<uint8_t>& d, PsfFont& font, std::string& error) 
   return true;
 }
 
+bool IsBlank(const uint8_t* glyph, int height) {
+  for (int r = 0; r < height; ++r) {
+    if (glyph[r] != 0) return false;
+  }
+  return true;
+}
+
 const OwnGlyph* FindOwn(char32_t cp, int height) {
   for (const OwnGlyph& g : kOwnGlyphs) {
     if (g.code_point == cp && g.height == height) return &g;
@@ -237,7 +248,9 @@ bool BuildCp437(const PsfFont& font, int height, std::vector<uint8_t>& out, std:
     char32_t cp = planix::Cp437ToUnicode(static_cast<uint8_t>(b));
     uint8_t* dst = &out[static_cast<size_t>(b) * height];
     auto it = font.glyph_of.find(cp);
-    if (it != font.glyph_of.end()) {
+    const bool blank_char = cp == U' ' || cp == U'\u00A0';
+    if (it != font.glyph_of.end() &&
+        (blank_char || !IsBlank(&font.glyphs[static_cast<size_t>(it->second) * height], height))) {
       std::memcpy(dst, &font.glyphs[static_cast<size_t>(it->second) * height], height);
     } else if (const OwnGlyph* own = FindOwn(cp, height)) {
       for (int r = 0; r < height; ++r) {

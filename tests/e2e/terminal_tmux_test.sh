@@ -1,0 +1,142 @@
+#!/bin/sh
+# Drives the real terminal front end of planix inside tmux: code page 437 is
+# drawn as its pictures in colour, control keys reach the program raw, a child
+# program gets the terminal and gives it back, a resize repaints, and the
+# terminal is restored (main screen, mouse reporting off, cursor shown) both
+# on quit and on a fatal signal.
+#
+#   terminal_tmux_test.sh PATH/TO/planix
+#
+# Exit status 77 (skipped) when tmux is not installed.
+set -u
+
+planix=${1:?usage: terminal_tmux_test.sh PATH/TO/planix}
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipping the terminal test"
+  exit 77
+fi
+if [ ! -x "$planix" ]; then
+  echo "no program at $planix"
+  exit 1
+fi
+home=$(cd "$(dirname "$planix")" && pwd)
+work=$(mktemp -d)
+sock="planix-e2e-$$"
+
+T() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() {
+  T kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+screen() { T capture-pane -p -t "$1"; }
+flag() { T display-message -p -t "$1" "#{$2}"; }
+
+# wait_for SESSION REGEX SECONDS [absent]: until the screen shows (or, with
+# "absent", no longer shows) the pattern.
+wait_for() {
+  i=0
+  while [ "$i" -lt $(($3 * 10)) ]; do
+    if screen "$1" | grep -q -- "$2"; then
+      [ "${4:-}" != absent ] && return 0
+    else
+      [ "${4:-}" = absent ] && return 0
+    fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  echo "--- screen of $1 while waiting for '$2' ${4:-}:"
+  screen "$1"
+  return 1
+}
+
+# wait_ended SESSION: the program ended; its status is left in $status.
+wait_ended() {
+  wait_for "$1" "PLANIX-EXIT=" 10 || return 1
+  status=$(screen "$1" | sed -n 's/.*PLANIX-EXIT=\([0-9]*\).*/\1/p' | head -n 1)
+}
+
+# The pane of a program that has ended shows the terminal as it left it.
+check_restored() {
+  [ "$(flag "$1" alternate_on)" = 0 ] || fail "$2: still on the alternate screen"
+  [ "$(flag "$1" mouse_any_flag)" = 0 ] || fail "$2: mouse reporting left on"
+  [ "$(flag "$1" cursor_flag)" = 1 ] || fail "$2: cursor left hidden"
+}
+
+# The program runs in a shell that stays after it, so the pane still shows
+# the terminal as the program left it; its pid goes to a file for kill.
+start() {
+  T new-session -d -x 80 -y 25 -s "$1" \
+    "sh -c 'echo \$\$ > $work/$1.pid; cd $home && exec ./planix'; echo PLANIX-EXIT=\$?; exec sleep 600"
+}
+
+# A session that keeps the server up while the options are set for the rest.
+T new-session -d -s keeper "sleep 600"
+if infocmp tmux-256color >/dev/null 2>&1; then
+  T set-option -g default-terminal tmux-256color
+fi
+
+# 1. Start-up, pictures, colour, raw control keys, a child program, resize, quit.
+start main
+wait_for main "┌" 10 || fail "the start-up box is not drawn in box characters"
+wait_for main "READY!" 20 || fail "no READY indicator"
+T capture-pane -p -e -t main | grep -q '\[[0-9;]*38;5;' ||
+  T capture-pane -p -e -t main | grep -q '\[3[0-7]m' || fail "no colours drawn"
+
+# Ctrl+C (key 3, F9) and Ctrl+Z (26, F6) are keys, not signals.
+T send-keys -t main C-c
+T send-keys -t main C-z
+sleep 0.5
+screen main | grep -q "PLANIX-EXIT=" && fail "Ctrl+C or Ctrl+Z stopped the program"
+wait_for main "READY!" 5 || fail "not READY after Ctrl+C and Ctrl+Z"
+
+# Ctrl+\ is key 28, which is F1: the help viewer runs as a child program on
+# the terminal, and ESC comes back to a repainted sheet.
+T send-keys -t main 'C-\'
+if wait_for main "READY!" 10 absent; then
+  T send-keys -t main Escape
+  wait_for main "READY!" 10 || fail "the screen did not come back after the help viewer"
+else
+  fail "Ctrl+\\ did not start the help viewer"
+fi
+
+T resize-window -t main -x 100 -y 30
+sleep 0.5
+wait_for main "READY!" 5 || fail "not repainted after a resize"
+
+T send-keys -t main / q y
+if wait_ended main; then
+  [ "$status" = 0 ] || fail "quit gave status $status"
+  check_restored main "quit"
+else
+  fail "/QY did not quit"
+fi
+
+# 2. A fatal signal restores the terminal before the program dies of it.
+for sig in TERM INT HUP; do
+  start "sig$sig"
+  if wait_for "sig$sig" "READY!" 20; then
+    kill -s "$sig" "$(cat "$work/sig$sig.pid")"
+    if wait_ended "sig$sig"; then
+      [ "$status" -gt 128 ] || fail "SIG$sig: status $status, not death by the signal"
+      check_restored "sig$sig" "SIG$sig"
+    else
+      fail "SIG$sig did not end the program"
+    fi
+  else
+    fail "no READY before SIG$sig"
+  fi
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "terminal front end: all checks passed"

@@ -4,7 +4,9 @@
 
 namespace planix {
 
-DosByteSource::~DosByteSource() { files_.Close(handle_); }
+DosByteSource::~DosByteSource() {
+  files_.Close(handle_);
+}
 
 bool DosByteSource::ReadAt(uint64_t offset, size_t length, std::string& out) {
   out.clear();

@@ -11,7 +11,9 @@ constexpr uint8_t kRunStart = 255;
 constexpr uint8_t kTopicEnd = '!';
 
 // Bytes the coded file must never hold inside a line.
-constexpr bool IsForbiddenByte(uint8_t b) { return b == '\r' || b == '\n' || b == 26; }
+constexpr bool IsForbiddenByte(uint8_t b) {
+  return b == '\r' || b == '\n' || b == 26;
+}
 
 // The shortest codes for k blanks. 10 and 13 blanks use their second forms
 // (14 and 17); 22 blanks would be byte 26, so that run is split 21 + 1.

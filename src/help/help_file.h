@@ -55,7 +55,7 @@ class MemoryByteSource : public ByteSource {
 };
 
 struct HelpIndexEntry {
-  std::string name;               // CP437, at most kMaxTopicNameChars, no blanks
+  std::string name;                // CP437, at most kMaxTopicNameChars, no blanks
   std::optional<uint64_t> offset;  // nullopt when the line held no number
 };
 

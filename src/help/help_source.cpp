@@ -107,8 +107,8 @@ HelpBuild BuildHelpFile(const std::vector<HelpSourceFile>& sources) {
     if (lines.size() > kMaxTopicLines) {
       fail(file, line,
            "topic " + Cp437ToUtf8(build.topics.back().name) + " has " +
-               std::to_string(lines.size()) + " lines, at most " +
-               std::to_string(kMaxTopicLines) + " are shown");
+               std::to_string(lines.size()) + " lines, at most " + std::to_string(kMaxTopicLines) +
+               " are shown");
     }
   };
 

@@ -22,7 +22,7 @@ constexpr int kFirstLine = kWindowTop + 1;
 constexpr int kVisible = kWindowBottom - kWindowTop - 1;  // 21 rows inside a frame
 constexpr int kTextCol = kSplit + 2;                      // one blank of margin
 constexpr int kTextWidth = kHelpRight - kTextCol;         // 58
-constexpr int kListBox = 13;                               // "[    ]" in the top frame
+constexpr int kListBox = 13;                              // "[    ]" in the top frame
 constexpr int kHelpBox = 73;
 constexpr size_t kTextPage = 8;
 // A counted string. (Cutting a longer path would open some other file.)
@@ -33,13 +33,15 @@ constexpr uint8_t kHorizontal = 196, kVertical = 179, kShade = 177, kBlock = 219
 constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
 constexpr uint8_t kTeeDown = 194, kTeeUp = 193, kArrowUp = 24, kArrowDown = 25;
 
-constexpr std::string_view kKeyHelp[] = {" HOME-Top ", " END-Bot ",         " UP-Last ",
+constexpr std::string_view kKeyHelp[] = {" HOME-Top ", " END-Bot ",       " UP-Last ",
                                          " DN-Next ",  " LT/RT- Window ", " ESC-Exit "};
 constexpr std::string_view kSearchHint =
     "           . . . Press First Letter of Topic for Quick-Search . . .";
 constexpr std::string_view kUnableToRead = "Unable to Read> ";
 
-uint8_t UpperAscii(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+uint8_t UpperAscii(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
+}
 
 // Finds `what` where a parameter begins.
 size_t FindOption(const std::string& line, std::string_view what) {
@@ -100,7 +102,9 @@ size_t QuickSearch(const std::vector<HelpIndexEntry>& entries, size_t selected, 
 HelpViewer::HelpViewer(Machine& machine, HelpOptions options, HelpFileOpener opener)
     : machine_(machine), options_(std::move(options)), opener_(std::move(opener)) {
   if (!opener_) {
-    opener_ = [this](const std::string& path) { return OpenDosByteSource(machine_.files(), path); };
+    opener_ = [&machine](const std::string& path) {
+      return OpenDosByteSource(machine.files(), path);
+    };
   }
 }
 
@@ -250,17 +254,26 @@ void HelpViewer::HandleKey(uint8_t ascii, uint8_t scan) {
   size_t& pos = list ? selected_ : text_pos_;
   const size_t page = list ? kVisible : kTextPage;
   switch (scan) {
-    case scan::kUp: step_back(pos, 1); break;
-    case scan::kDown: ++pos; break;
-    case scan::kPgUp: step_back(pos, page); break;
-    case scan::kPgDn: pos += page; break;
+    case scan::kUp:
+      step_back(pos, 1);
+      break;
+    case scan::kDown:
+      ++pos;
+      break;
+    case scan::kPgUp:
+      step_back(pos, page);
+      break;
+    case scan::kPgDn:
+      pos += page;
+      break;
     case scan::kHome:
       if (list) selected_ = 0;
       break;
     case scan::kEnd:
       if (list) selected_ = count_ > 0 ? count_ - 1 : 0;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -17,7 +17,8 @@ std::span<const uint8_t, 256 * kFont14Height> Font14() {
 }
 
 std::span<const uint8_t> Glyph(int height, uint8_t ch) {
-  if (height == kFont8Height) return Font8().subspan(static_cast<size_t>(ch) * kFont8Height, kFont8Height);
+  if (height == kFont8Height)
+    return Font8().subspan(static_cast<size_t>(ch) * kFont8Height, kFont8Height);
   return Font14().subspan(static_cast<size_t>(ch) * kFont14Height, kFont14Height);
 }
 

@@ -6,6 +6,7 @@
 namespace planix {
 namespace {
 
+// clang-format off
 constexpr std::array<char32_t, 256> kTable = {
     // 0x00..0x1F: the PC draws control bytes as pictures; 0x00 as a blank.
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -27,6 +28,7 @@ constexpr std::array<char32_t, 256> kTable = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 using Entry = std::pair<char32_t, uint8_t>;
 
@@ -95,7 +97,9 @@ std::optional<char32_t> NextCodePoint(std::string_view s, size_t& pos) {
 
 }  // namespace
 
-const std::array<char32_t, 256>& Cp437Table() { return kTable; }
+const std::array<char32_t, 256>& Cp437Table() {
+  return kTable;
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t code_point) {
   auto it = std::lower_bound(kReverse.begin(), kReverse.end(), Entry{code_point, 0});
@@ -122,7 +126,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-void AppendCp437AsUtf8(std::string& out, uint8_t byte) { AppendUtf8(out, kTable[byte]); }
+void AppendCp437AsUtf8(std::string& out, uint8_t byte) {
+  AppendUtf8(out, kTable[byte]);
+}
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;

@@ -16,7 +16,9 @@ namespace planix {
 // no-break space. No entry is a C0 or C1 control character.
 const std::array<char32_t, 256>& Cp437Table();
 
-inline char32_t Cp437ToUnicode(uint8_t byte) { return Cp437Table()[byte]; }
+inline char32_t Cp437ToUnicode(uint8_t byte) {
+  return Cp437Table()[byte];
+}
 
 // The byte that stands for a code point: the table read backwards, plus the
 // raw C0 controls and DEL (typed text may hold them as themselves) and a few

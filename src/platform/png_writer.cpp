@@ -41,7 +41,8 @@ ScreenImage RenderScreen(const Video& video) {
       const uint8_t bg = cell.attr >> 4;
       std::span<const uint8_t> glyph = Glyph(height, cell.ch);
       for (int line = 0; line < height; ++line) {
-        uint8_t* dst = &image.pixels[static_cast<size_t>(row * height + line) * image.width + col * 8];
+        uint8_t* dst =
+            &image.pixels[static_cast<size_t>(row * height + line) * image.width + col * 8];
         for (int bit = 0; bit < 8; ++bit) dst[bit] = (glyph[line] & (0x80 >> bit)) ? fg : bg;
       }
     }

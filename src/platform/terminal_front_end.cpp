@@ -61,7 +61,7 @@ SignalState& Signals() {
 
 void OnFatalSignal(int sig) {
   SignalState& s = Signals();
-  if (s.armed != 0 && false) {
+  if (s.armed != 0) {
     s.armed = 0;
     size_t done = 0;
     while (done < s.reset_len) {
@@ -78,7 +78,9 @@ void OnFatalSignal(int sig) {
   raise(sig);
 }
 
-void OnResize(int /*sig*/) { Signals().resized = 1; }
+void OnResize(int /*sig*/) {
+  Signals().resized = 1;
+}
 
 void InstallSignals() {
   SignalState& s = Signals();
@@ -94,7 +96,11 @@ void InstallSignals() {
     if (s.caught[i]) sigaction(kFatalSignals[i], &action, &s.previous[i]);
   }
   // Installed before ncurses starts, which then keeps its own handlers off.
+  // SA_RESTART keeps a resize from failing the program's other system calls
+  // (waiting for a child); poll() still returns early, which is what the
+  // input loop needs to repaint.
   action.sa_handler = OnResize;
+  action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &s.previous_winch);
 }
 
@@ -132,15 +138,33 @@ std::string TerminfoString(const char* name) {
 wchar_t AsciiLookAlike(uint8_t b) {
   if (b >= 0x20 && b < 0x7F) return b;
   switch (b) {
-    case 0x10: case 0x1A: return '>';
-    case 0x11: case 0x1B: return '<';
-    case 0x18: case 0x1E: return '^';
-    case 0x19: case 0x1F: return 'v';
-    case 0x07: case 0xF9: case 0xFA: return '.';
-    case 0xB3: case 0xBA: return '|';
-    case 0xC4: case 0xCD: return '-';
-    case 0x00: case 0xFF: return ' ';
-    default: break;
+    case 0x10:
+    case 0x1A:
+      return '>';
+    case 0x11:
+    case 0x1B:
+      return '<';
+    case 0x18:
+    case 0x1E:
+      return '^';
+    case 0x19:
+    case 0x1F:
+      return 'v';
+    case 0x07:
+    case 0xF9:
+    case 0xFA:
+      return '.';
+    case 0xB3:
+    case 0xBA:
+      return '|';
+    case 0xC4:
+    case 0xCD:
+      return '-';
+    case 0x00:
+    case 0xFF:
+      return ' ';
+    default:
+      break;
   }
   if (b >= 0xB4 && b <= 0xDA) return '+';
   if ((b >= 0xB0 && b <= 0xB2) || (b >= 0xDB && b <= 0xDF) || b == 0xFE) return '#';
@@ -155,7 +179,7 @@ short AnsiColour(int pc) {
 
 // The xterm 256-colour entries nearest the PC palette (cube levels 0, 95,
 // 135, 175, 215, 255 and the grey ramp).
-constexpr short kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+constexpr short kXterm256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                                  240, 63, 83, 87, 203, 207, 227, 231};
 
 bool EnsureUtf8Locale() {
@@ -192,7 +216,9 @@ void TerminalFrontEnd::Start(std::FILE* out, std::FILE* in, const char* term) {
   screen_ = newterm(term, out, in);
   if (screen_ == nullptr) {
     RemoveSignals();
-    throw std::runtime_error("cannot start the terminal (check TERM)");
+    const char* name = term != nullptr ? term : std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot start the terminal of type \"") +
+                             (name != nullptr ? name : "") + "\" (check TERM)");
   }
   set_term(screen_);
   raw();
@@ -295,7 +321,9 @@ void TerminalFrontEnd::CursesLook(uint8_t pc_attr, unsigned& attrs, short& pair)
   }
 }
 
-void TerminalFrontEnd::RepaintAll() { repaint_ = true; }
+void TerminalFrontEnd::RepaintAll() {
+  repaint_ = true;
+}
 
 void TerminalFrontEnd::CheckResize() {
   if (Signals().resized == 0) return;
@@ -438,7 +466,8 @@ void TerminalFrontEnd::ShowCursor(const Machine& machine) {
 bool TerminalFrontEnd::ReadInput(Machine& machine, int wait_ms) {
   std::vector<TerminalInput> inputs;
   if (decoder_.Pending()) {
-    auto since = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - last_byte_at_);
+    auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - last_byte_at_);
     int left = std::max(0, escape_delay_ms_ - static_cast<int>(since.count()));
     wait_ms = wait_ms < 0 ? left : std::min(wait_ms, left);
   }
@@ -460,8 +489,8 @@ bool TerminalFrontEnd::ReadInput(Machine& machine, int wait_ms) {
       throw SessionEnd{1};  // the terminal went away
     }
   }
-  if (decoder_.Pending() && SteadyClock::now() - last_byte_at_ >=
-                                std::chrono::milliseconds(escape_delay_ms_)) {
+  if (decoder_.Pending() &&
+      SteadyClock::now() - last_byte_at_ >= std::chrono::milliseconds(escape_delay_ms_)) {
     decoder_.Timeout(inputs);
   }
   Deliver(machine, inputs);
@@ -504,12 +533,14 @@ void TerminalFrontEnd::WaitForInput(Machine& machine, int timeout_ms) {
   if (suspended_) return;
   Present(machine);
   if (ApplyMouseStates(machine)) return;
-  const SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  const SteadyClock::time_point deadline =
+      SteadyClock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   for (;;) {
     int wait = -1;
     if (timeout_ms >= 0) {
       wait = static_cast<int>(std::max<int64_t>(
-          0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count()));
+          0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now())
+                 .count()));
     }
     if (ReadInput(machine, wait)) return;
     if (Signals().resized != 0) Present(machine);

@@ -9,6 +9,12 @@
 // or ESCDELAY milliseconds from the environment as ncurses programs take it.
 // The mouse is read as SGR (1006) button-event reports.
 //
+// Starting sets LC_CTYPE from the environment, or to C.UTF-8 when that is
+// not a UTF-8 locale (the screen is drawn in UTF-8; other categories are left
+// alone). A picture the terminal cannot show in one column is drawn as an
+// ASCII look-alike. While the graphics screen is shown it is drawn in
+// half-block characters scaled to the terminal.
+//
 // Colours: with 256 colours the PC palette is matched exactly from the xterm
 // colour cube; with 16 the terminal's own bright colours stand in; with 8,
 // bright foregrounds are bold and bright backgrounds show dim; without

@@ -20,8 +20,30 @@ constexpr size_t kMaxParams = 32;  // longer sequences are nobody's key
 constexpr int kModShift = 1, kModAlt = 2, kModCtrl = 4;
 
 enum class Named : uint8_t {
-  kNone, kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kBackTab,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kNone,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kBackTab,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
 };
 
 struct EditScans {
@@ -89,57 +111,96 @@ int Param(std::string_view params, int index, int fallback) {
   return value;
 }
 
-int ModBits(int param) { return param >= 1 ? (param - 1) & (kModShift | kModAlt | kModCtrl) : 0; }
+int ModBits(int param) {
+  return param >= 1 ? (param - 1) & (kModShift | kModAlt | kModCtrl) : 0;
+}
 
 Named TildeKey(int number) {
   switch (number) {
-    case 1: case 7: return Named::kHome;
-    case 2: return Named::kIns;
-    case 3: return Named::kDel;
-    case 4: case 8: return Named::kEnd;
-    case 5: return Named::kPgUp;
-    case 6: return Named::kPgDn;
-    case 11: return Named::kF1;
-    case 12: return Named::kF2;
-    case 13: return Named::kF3;
-    case 14: return Named::kF4;
-    case 15: return Named::kF5;
-    case 17: return Named::kF6;
-    case 18: return Named::kF7;
-    case 19: return Named::kF8;
-    case 20: return Named::kF9;
-    case 21: return Named::kF10;
-    case 23: return Named::kF11;
-    case 24: return Named::kF12;
-    default: return Named::kNone;
+    case 1:
+    case 7:
+      return Named::kHome;
+    case 2:
+      return Named::kIns;
+    case 3:
+      return Named::kDel;
+    case 4:
+    case 8:
+      return Named::kEnd;
+    case 5:
+      return Named::kPgUp;
+    case 6:
+      return Named::kPgDn;
+    case 11:
+      return Named::kF1;
+    case 12:
+      return Named::kF2;
+    case 13:
+      return Named::kF3;
+    case 14:
+      return Named::kF4;
+    case 15:
+      return Named::kF5;
+    case 17:
+      return Named::kF6;
+    case 18:
+      return Named::kF7;
+    case 19:
+      return Named::kF8;
+    case 20:
+      return Named::kF9;
+    case 21:
+      return Named::kF10;
+    case 23:
+      return Named::kF11;
+    case 24:
+      return Named::kF12;
+    default:
+      return Named::kNone;
   }
 }
 
 // Final letters shared by CSI and SS3 forms.
 Named LetterKey(uint8_t final_byte) {
   switch (final_byte) {
-    case 'A': return Named::kUp;
-    case 'B': return Named::kDown;
-    case 'C': return Named::kRight;
-    case 'D': return Named::kLeft;
-    case 'H': return Named::kHome;
-    case 'F': return Named::kEnd;
-    case 'P': return Named::kF1;
-    case 'Q': return Named::kF2;
-    case 'R': return Named::kF3;
-    case 'S': return Named::kF4;
-    default: return Named::kNone;
+    case 'A':
+      return Named::kUp;
+    case 'B':
+      return Named::kDown;
+    case 'C':
+      return Named::kRight;
+    case 'D':
+      return Named::kLeft;
+    case 'H':
+      return Named::kHome;
+    case 'F':
+      return Named::kEnd;
+    case 'P':
+      return Named::kF1;
+    case 'Q':
+      return Named::kF2;
+    case 'R':
+      return Named::kF3;
+    case 'S':
+      return Named::kF4;
+    default:
+      return Named::kNone;
   }
 }
 
 // rxvt's lower-case arrow finals: CSI a..d with Shift, SS3 a..d with Ctrl.
 Named RxvtArrow(uint8_t final_byte) {
   switch (final_byte) {
-    case 'a': return Named::kUp;
-    case 'b': return Named::kDown;
-    case 'c': return Named::kRight;
-    case 'd': return Named::kLeft;
-    default: return Named::kNone;
+    case 'a':
+      return Named::kUp;
+    case 'b':
+      return Named::kDown;
+    case 'c':
+      return Named::kRight;
+    case 'd':
+      return Named::kLeft;
+    default:
+      return Named::kNone;
   }
 }
 

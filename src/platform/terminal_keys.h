@@ -6,6 +6,9 @@
 // console for the function keys, arrows and editing keys with their
 // modifiers, and SGR (1006) and X10 mouse reports. Anything else is dropped.
 //
+// ESC [ and ESC O begin sequences, so Alt+[ does not exist here and
+// Alt+Shift+O is known only when the delay passes after ESC O.
+//
 // Host keys for the lock keys, which a terminal cannot report: F12 toggles
 // Scroll Lock, Shift+F12 Num Lock, Ctrl+F12 Caps Lock.
 //
@@ -22,8 +25,8 @@ namespace planix {
 
 struct TerminalInput {
   enum class Kind : uint8_t {
-    kKey,    // key_word: scan code << 8 | ASCII
-    kMouse,  // col, row: 0-based text cell; buttons: Mouse::kLeft | kRight | kMiddle held now
+    kKey,         // key_word: scan code << 8 | ASCII
+    kMouse,       // col, row: 0-based text cell; buttons: Mouse::kLeft | kRight | kMiddle held now
     kLockToggle,  // lock_bit: the shift-flags bit to flip
   };
   Kind kind = Kind::kKey;

@@ -14,9 +14,9 @@ static_assert(off::kStoredOptions + 1 + ConfigBlock::kStoredOptionsMax == Config
 static_assert(off::kColourWords + 2 * kColourCount == off::kErrorAttr);
 static_assert(off::kAddInNames + ConfigBlock::kMaxAddIns * (ConfigBlock::kAddInNameMax + 1) ==
               off::kGraphPrinterStrings);
-static_assert(off::kGraphPrinterStrings +
-                  ConfigBlock::kGraphPrinterFamilies * ConfigBlock::kGraphPrinterStringsPerFamily *
-                      (ConfigBlock::kGraphPrinterStringMax + 1) ==
+static_assert(off::kGraphPrinterStrings + ConfigBlock::kGraphPrinterFamilies *
+                                              ConfigBlock::kGraphPrinterStringsPerFamily *
+                                              (ConfigBlock::kGraphPrinterStringMax + 1) ==
               off::kPrintPageDefaults);
 static_assert(off::kInputMasks + ConfigBlock::kInputMaskSlots * (ConfigBlock::kInputMaskMax + 1) ==
               off::kInputMaskCount);
@@ -41,11 +41,23 @@ using namespace std::string_view_literals;
 const std::array<PrinterStrings, ConfigBlock::kGraphPrinterFamilies>& DefaultPrinterStrings() {
   static const std::array<PrinterStrings, ConfigBlock::kGraphPrinterFamilies> table{{
       {GraphPrinterFamily::kEpson,
-       {"\x1bK"sv, "\x1bL"sv, "\x1b" "3\x16"sv, "\x1b" "3\x01"sv, "\x1b" "3"sv, "\x1bP"sv,
-        "\x1bM"sv, "\x0f"sv, ""sv}},
+       {"\x1bK"sv, "\x1bL"sv,
+        "\x1b"
+        "3\x16"sv,
+        "\x1b"
+        "3\x01"sv,
+        "\x1b"
+        "3"sv,
+        "\x1bP"sv, "\x1bM"sv, "\x0f"sv, ""sv}},
       {GraphPrinterFamily::kEpson24Pin,
-       {"\x1b*\x21"sv, "\x1b*\x27"sv, "\x1b" "3\x18"sv, "\x1b" "3\x01"sv, "\x1b" "3"sv, "\x1bP"sv,
-        "\x1bM"sv, "\x0f"sv, ""sv}},
+       {"\x1b*\x21"sv, "\x1b*\x27"sv,
+        "\x1b"
+        "3\x18"sv,
+        "\x1b"
+        "3\x01"sv,
+        "\x1b"
+        "3"sv,
+        "\x1bP"sv, "\x1bM"sv, "\x0f"sv, ""sv}},
       {GraphPrinterFamily::kOkidata,
        {"\x1bP\x1c\x03"sv, "\x1bR\x1c\x03"sv, "\x03\x02\x1b%9\r\r\n"sv, "\x03\x02\x1b%9\x01\r\n"sv,
         "\x1b%9"sv, "\x1e"sv, "\x1c"sv, "\x1d"sv, "\x18\r"sv}},

@@ -296,8 +296,12 @@ class ConfigBlock {
   // A directory or option text longer than its field is stored empty (never
   // cut, which would name a different place): the setter then returns false.
   std::string DataDir() const { return Str(config_offset::kDataDir, kDataDirMax); }
-  bool SetDataDir(std::string_view dir) { return SetStr(config_offset::kDataDir, kDataDirMax, dir); }
-  std::string StoredOptions() const { return Str(config_offset::kStoredOptions, kStoredOptionsMax); }
+  bool SetDataDir(std::string_view dir) {
+    return SetStr(config_offset::kDataDir, kDataDirMax, dir);
+  }
+  std::string StoredOptions() const {
+    return Str(config_offset::kStoredOptions, kStoredOptionsMax);
+  }
   bool SetStoredOptions(std::string_view options) {
     return SetStr(config_offset::kStoredOptions, kStoredOptionsMax, options);
   }

@@ -10,24 +10,37 @@ constexpr uint8_t kHerculesBothPages = 3;
 constexpr uint8_t kHerculesFirstPage = 1;
 
 // Equipment word bits 4-5: initial video mode, 11b = 80x25 monochrome.
-bool EquipmentSaysMono(uint16_t equipment) { return ((equipment >> 4) & 3) == 3; }
+bool EquipmentSaysMono(uint16_t equipment) {
+  return ((equipment >> 4) & 3) == 3;
+}
 
 // BIOS byte 0040:0087: non-zero with bit 3 ("EGA not active") clear.
-bool EgaActive(uint8_t info) { return info != 0 && (info & 0x08) == 0; }
+bool EgaActive(uint8_t info) {
+  return info != 0 && (info & 0x08) == 0;
+}
 
 }  // namespace
 
 std::string_view AdapterName(int graphics_adapter) {
   switch (graphics_adapter) {
-    case adapter::kMonochrome: return "MONOCHROME";
-    case adapter::kCga: return "CGA 640x200x2";
-    case adapter::kHercules: return "HERC 720x348x2";
-    case adapter::kAtt: return "ATT 640x400x2";
-    case adapter::kEga: return "EGA 640x350x16";
-    case adapter::kVga: return "VGA 640x480x16";
-    case adapter::kEgaMono: return "MEGA 640x350x2";
-    case adapter::kVgaMono: return "MVGA 640x480x2";
-    default: return {};
+    case adapter::kMonochrome:
+      return "MONOCHROME";
+    case adapter::kCga:
+      return "CGA 640x200x2";
+    case adapter::kHercules:
+      return "HERC 720x348x2";
+    case adapter::kAtt:
+      return "ATT 640x400x2";
+    case adapter::kEga:
+      return "EGA 640x350x16";
+    case adapter::kVga:
+      return "VGA 640x480x16";
+    case adapter::kEgaMono:
+      return "MEGA 640x350x2";
+    case adapter::kVgaMono:
+      return "MVGA 640x480x2";
+    default:
+      return {};
   }
 }
 

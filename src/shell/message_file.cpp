@@ -17,7 +17,9 @@ const std::string& EmptyText() {
 
 }  // namespace
 
-MessageTable::MessageTable() { entries_[0] = std::string(kUserMenuEntry); }
+MessageTable::MessageTable() {
+  entries_[0] = std::string(kUserMenuEntry);
+}
 
 const std::string& MessageTable::Entry(int index) const {
   if (index < 0 || index >= kSize) return EmptyText();
@@ -37,8 +39,12 @@ std::vector<std::string_view> MessageTable::Descriptions(OptionQuestion question
   return texts;
 }
 
-uint16_t ExpectedMessageSum() { return kMessageSumExpected; }
-uint16_t MessageSumStart() { return kMessageSumStart; }
+uint16_t ExpectedMessageSum() {
+  return kMessageSumExpected;
+}
+uint16_t MessageSumStart() {
+  return kMessageSumStart;
+}
 
 MessageFileResult ReadMessageFile(DosFiles& files, std::string_view home_dir, MessageTable& table,
                                   uint16_t expected_sum, uint16_t sum_start) {

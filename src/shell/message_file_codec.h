@@ -24,8 +24,12 @@ inline constexpr size_t kLineReadLimit = 90;
 inline constexpr size_t kLineStoreLimit = 78;
 inline constexpr uint8_t kEndOfFile = 0x1A;
 
-inline constexpr uint8_t Code(uint8_t ch) { return static_cast<uint8_t>(ch + 128); }
-inline constexpr uint8_t Decode(uint8_t byte) { return static_cast<uint8_t>(byte - 128); }
+inline constexpr uint8_t Code(uint8_t ch) {
+  return static_cast<uint8_t>(ch + 128);
+}
+inline constexpr uint8_t Decode(uint8_t byte) {
+  return static_cast<uint8_t>(byte - 128);
+}
 
 // Whether a character can be stored: its coded byte is no line end and no
 // end-of-file mark.

@@ -30,28 +30,28 @@ inline constexpr int kDefaultMouseSensitivity = 8;
 // The effects of the option table other than the display options (those are
 // in DisplaySetup) and "/CFG=" (StartResult::config_path).
 struct StartOptions {
-  bool leave_keyboard_and_timer = false;  // "/NT"
-  bool centre_column_letters = false;     // "/CT"
-  bool symmetric_round = false;           // "/RA": @ROUND halves away from zero
-  int blank_minutes = kDefaultBlankMinutes;  // "/BK=": kNeverBlank for 0
+  bool leave_keyboard_and_timer = false;             // "/NT"
+  bool centre_column_letters = false;                // "/CT"
+  bool symmetric_round = false;                      // "/RA": @ROUND halves away from zero
+  int blank_minutes = kDefaultBlankMinutes;          // "/BK=": kNeverBlank for 0
   std::string auto_load_file{kDefaultAutoLoadFile};  // "/AUTO="
-  std::string data_dir;                   // "/DIR=" value, empty when not given
-  bool windows_host = false;              // "/WIN": no splash picture, graphics or preview
-  bool swap_file = false;                 // "/VM": a swap file instead of EMS
-  int swap_pages = 0;                     // with "/VM": 1..500 (200 when no number)
+  std::string data_dir;                              // "/DIR=" value, empty when not given
+  bool windows_host = false;  // "/WIN": no splash picture, graphics or preview
+  bool swap_file = false;     // "/VM": a swap file instead of EMS
+  int swap_pages = 0;         // with "/VM": 1..500 (200 when no number)
   // "/VI" with "/VM": the pages to keep in memory as asked; PagesInMemory
   // gives the number to use.
   std::optional<int> pages_in_memory;
   int mouse_sensitivity = kDefaultMouseSensitivity;  // "/MS": 2..40
-  bool alternate_menu = false;            // "/P": PLANIX.mn2 instead of PLANIX.mnu
-  bool no_ems = false;                    // "/NE"
-  bool no_links = false;                  // "/NL": no link update on load
-  bool uk = false;                        // "/UK": pound sign and UK date order
-  bool distribution_upper_inclusive = false;  // "/NW": lower < v <= upper
-  bool manual_recalc_fixed = false;       // "/NR"
-  bool show_unprotected = false;          // "/DW": "UnPro" colour with protection off
-  std::string swap_dir;                   // "/VP=": directory of "p.tmp"
-  bool flag_pages_per_command = false;    // "/RO" with "/VM"
+  bool alternate_menu = false;                       // "/P": PLANIX.mn2 instead of PLANIX.mnu
+  bool no_ems = false;                               // "/NE"
+  bool no_links = false;                             // "/NL": no link update on load
+  bool uk = false;                                   // "/UK": pound sign and UK date order
+  bool distribution_upper_inclusive = false;         // "/NW": lower < v <= upper
+  bool manual_recalc_fixed = false;                  // "/NR"
+  bool show_unprotected = false;                     // "/DW": "UnPro" colour with protection off
+  std::string swap_dir;                              // "/VP=": directory of "p.tmp"
+  bool flag_pages_per_command = false;               // "/RO" with "/VM"
 };
 
 StartOptions ParseStartOptions(const CommandOptions& options);

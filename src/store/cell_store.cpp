@@ -623,7 +623,7 @@ void CellStore::FreeLinkChain(uint32_t first) {
 std::string CellStore::CheckStore() {
   std::string m = memory_.Check();
   if (!m.empty()) return "memory: " + m;
-  std::vector<uint8_t> node_seen(static_cast<size_t>(MemoryManager::kNodePages) << 7, 0);
+  std::vector<uint8_t> node_seen(static_cast<size_t>(memory_.node_page_limit()) << 7, 0);
   std::vector<uint8_t> link_seen(links_.size() + 1, 0);
   int nodes = 0;
   int groups = 0;
@@ -637,63 +637,66 @@ std::string CellStore::CheckStore() {
     ++groups;
     for (int r = 0; r < 64; ++r) {
       int row = g * 64 + r;
-      std::string at_row = "row " + std::to_string(row + 1) + ": ";
+      auto at_row = [row](const char* what) { return "row " + std::to_string(row + 1) + ": " + what; };
       int prev_column = -1;
       bool hint_found = group->hint[r] == 0;
       for (NodeHandle n = group->head[r]; n != 0; n = NodeNext(n)) {
-        if (!memory_.IsNodeAllocated(n)) return at_row + "node is not an allocated slot";
-        if (node_seen[seen_index(n)]) return at_row + "node linked twice";
+        if (!memory_.IsNodeAllocated(n)) return at_row("node is not an allocated slot");
+        if (node_seen[seen_index(n)]) return at_row("node linked twice");
         node_seen[seen_index(n)] = 1;
         ++nodes;
         if (n == group->hint[r]) hint_found = true;
         int column = NodeColumn(n);
-        if (column <= prev_column) return at_row + "columns not ascending";
+        if (column <= prev_column) return at_row("columns not ascending");
         prev_column = column;
         extent.column = std::max<int16_t>(extent.column, static_cast<int16_t>(column));
         extent.row = std::max<int16_t>(extent.row, static_cast<int16_t>(row));
         BlockHandle rec = NodeRecord(n);
         if (rec == 0) continue;
-        std::string at = at_row + "column " + ColumnLetters(column) + ": ";
+        auto at = [row, column](const std::string& what) {
+          return CellAddressText(CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)}) +
+                 ": " + what;
+        };
         if (!(rec & MemoryManager::kHeapHandleTag) && memory_.IsInsideFreeBlock(rec)) {
-          return at + "record lies in free space";
+          return at(std::string("record lies in free space"));
         }
         const uint8_t* b = memory_.Address(rec);
-        if (record::Row(b) != row) return at + "record row field is " + std::to_string(record::Row(b));
+        if (record::Row(b) != row) return at(std::string("record row field is ") + std::to_string(record::Row(b)));
         KindByte kb = record::Kind(b);
-        if ((kb & kKindMask) > static_cast<uint8_t>(CellKind::kBlank)) return at + "bad kind";
+        if ((kb & kKindMask) > static_cast<uint8_t>(CellKind::kBlank)) return at(std::string("bad kind"));
         CellKind kind = KindOf(kb);
         if (kind == CellKind::kLabel &&
             (b[record::kContents] == 0 || b[record::kContents] > kMaxLabelLength ||
              !IsLabelPrefix(b[record::kContents + 1]))) {
-          return at + "bad label";
+          return at(std::string("bad label"));
         }
         if (IsFormulaKind(kind) && b[kFormulaCodeOffset] + 1u > kMaxFormulaCodeBytes) {
-          return at + "formula code too long";
+          return at(std::string("formula code too long"));
         }
         if (kind == CellKind::kStringFormula) {
           BlockHandle s = LoadU32(b + record::kContents);
           if (s != 0) {
-            if (!(s & MemoryManager::kHeapHandleTag)) return at + "string is not a heap block";
+            if (!(s & MemoryManager::kHeapHandleTag)) return at(std::string("string is not a heap block"));
             strings += 1u + memory_.Address(s)[0];
           }
           b = memory_.Address(rec);
         }
         uint32_t word = record::Dependents(b);
         if (word != 0 && (kb & kKindSingleDependentBit)) {
-          if (!memory_.IsNodeAllocated(word)) return at + "single dependent is not a node";
+          if (!memory_.IsNodeAllocated(word)) return at(std::string("single dependent is not a node"));
         } else if (word != 0) {
           for (uint32_t id = word; id != 0; id = links_[id - 1].next) {
-            if (id > links_.size() || links_[id - 1].dependent == 0) return at + "bad dependents link";
-            if (link_seen[id]) return at + "dependents link reached twice";
+            if (id > links_.size() || links_[id - 1].dependent == 0) return at(std::string("bad dependents link"));
+            if (link_seen[id]) return at(std::string("dependents link reached twice"));
             link_seen[id] = 1;
             ++links_reached;
             if (!memory_.IsNodeAllocated(links_[id - 1].dependent)) {
-              return at + "link names no node";
+              return at(std::string("link names no node"));
             }
           }
         }
       }
-      if (!hint_found) return at_row + "hint is not in the row";
+      if (!hint_found) return at_row("hint is not in the row");
     }
   }
   if (groups != group_count_) return "row group count is off";

@@ -368,6 +368,7 @@ bool MemoryManager::AllocateNodePage(int page) {
   }
   node_backing_[page] = backing;
   node_page_[page] = WritableAddress(backing);
+  node_page_limit_ = std::max(node_page_limit_, page + 1);
   std::memset(node_page_[page], 0, kNodeSize);
   return true;
 }
@@ -418,7 +419,7 @@ bool MemoryManager::IsNodeAllocated(NodeHandle handle) const {
 }
 
 void MemoryManager::ResetNodePages() {
-  for (int page = 0; page < kNodePages; ++page) {
+  for (int page = 0; page < node_page_limit_; ++page) {
     if (node_page_[page] == nullptr) continue;
     ReleaseBlock(node_backing_[page], kNodePageBytes);
     node_page_[page] = nullptr;
@@ -426,6 +427,7 @@ void MemoryManager::ResetNodePages() {
   }
   current_node_page_ = 0;
   nodes_in_use_ = 0;
+  node_page_limit_ = 0;
   node_pages_exhausted_ = false;
 }
 
@@ -472,12 +474,14 @@ std::string MemoryManager::Check() const {
     uint32_t last_end = 4;
     uint32_t steps = 0;
     for (uint32_t cur = FreeNext(p, 0); cur != 0; cur = FreeNext(p, cur)) {
-      std::string where = "page " + std::to_string(page) + " free block " + std::to_string(cur);
-      if (++steps > page_size_ / 4) return where + ": free list does not end";
+      auto where = [page, cur](const char* what) {
+        return "page " + std::to_string(page) + " free block " + std::to_string(cur) + what;
+      };
+      if (++steps > page_size_ / 4) return where(": free list does not end");
       uint32_t size = FreeSize(p, cur);
-      if (cur % 4 != 0 || size % 4 != 0 || size < 4) return where + ": misaligned";
-      if (cur < last_end || (cur == last_end && cur != 4)) return where + ": out of order or unmerged";
-      if (cur + size > 4 + FreshBlockSize()) return where + ": runs past the page";
+      if (cur % 4 != 0 || size % 4 != 0 || size < 4) return where(": misaligned");
+      if (cur < last_end || (cur == last_end && cur != 4)) return where(": out of order or unmerged");
+      if (cur + size > 4 + FreshBlockSize()) return where(": runs past the page");
       last_end = cur + size;
       expected_free += size;
       if (cur == rover_[page]) rover_seen = true;
@@ -489,7 +493,7 @@ std::string MemoryManager::Check() const {
            std::to_string(expected_free);
   }
   int nodes = 0;
-  for (int page = 0; page < kNodePages; ++page) {
+  for (int page = 0; page < node_page_limit_; ++page) {
     if (node_page_[page] == nullptr) continue;
     int count = node_page_[page][0];
     if (count > kSlotsPerNodePage || count != std::popcount(SlotMap(node_page_[page]))) {

@@ -164,6 +164,8 @@ class MemoryManager {
   void ResetNodePages();
   bool node_pages_exhausted() const { return node_pages_exhausted_; }
   int nodes_in_use() const { return nodes_in_use_; }
+  // One more than the highest node page that has a backing block.
+  int node_page_limit() const { return node_page_limit_; }
   // Internal-limit code, 8 x (1 saving, 2 creating, 3 loading, 4 no backing
   // block, 5 page number of 2049 or more); 0 when none occurred.
   int node_error_code() const { return node_error_code_; }
@@ -270,6 +272,7 @@ class MemoryManager {
   std::array<BlockHandle, kNodePages> node_backing_{};
   int current_node_page_ = 0;
   int nodes_in_use_ = 0;
+  int node_page_limit_ = 0;
   bool node_pages_exhausted_ = false;
   int node_error_code_ = 0;
 

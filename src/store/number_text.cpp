@@ -31,6 +31,19 @@ constexpr std::array<Uint128, 39> kPow10Wide = [] {
   return table;
 }();
 
+// Bit lengths of 10^0 .. 10^38.
+constexpr std::array<int, 39> kPow10Bits = [] {
+  std::array<int, 39> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    Uint128 power = kPow10Wide[i];
+    while (power != 0) {
+      ++table[i];
+      power >>= 1;
+    }
+  }
+  return table;
+}();
+
 // A positive finite double as mantissa * 2^exponent with an odd mantissa
 // below 2^53.
 struct BinaryValue {
@@ -51,10 +64,11 @@ BinaryValue Decompose(double magnitude) {
   return {mantissa >> zeros, exponent + zeros};
 }
 
-// floor(log10(magnitude)), possibly off by one near powers of ten; callers
-// correct it.
-int EstimateExponent(double magnitude) {
-  return static_cast<int>(std::floor(std::log10(magnitude)));
+// floor(log10(value)) to within one: the top bit's power of two times a
+// rational just below log10(2). Callers correct the result.
+int EstimateExponent(BinaryValue value) {
+  const int top_bit = value.exponent + 63 - std::countl_zero(value.mantissa);
+  return (top_bit * 78913) >> 18;  // 78913 / 2^18 < log10(2); floor for negatives too
 }
 
 // floor(value * 10^k) and whether the part dropped is at least one half, in
@@ -64,9 +78,8 @@ bool ScaleWide(BinaryValue value, int k, std::uint64_t* quotient, bool* round_up
   const int mantissa_bits = 64 - std::countl_zero(value.mantissa);
   if (k >= 0) {
     if (k >= static_cast<int>(kPow10Wide.size())) return false;
-    const Uint128 scale = kPow10Wide[k];
-    if (value.mantissa > ~Uint128{0} / scale) return false;
-    const Uint128 product = scale * value.mantissa;
+    if (mantissa_bits + kPow10Bits[k] > 128) return false;
+    const Uint128 product = kPow10Wide[k] * value.mantissa;
     if (value.exponent >= 0) {
       if (value.exponent >= 64 || (product >> (64 - value.exponent)) != 0) return false;
       *quotient = static_cast<std::uint64_t>(product << value.exponent);
@@ -174,12 +187,17 @@ class BigNumber {
   int size_ = 0;
 };
 
-void AppendDigits(std::string& out, std::uint64_t value, int count) {
-  char buffer[20];
+// The `count` low decimal digits of value, most significant first.
+void WriteDigits(char* out, std::uint64_t value, int count) {
   for (int i = count - 1; i >= 0; --i) {
-    buffer[i] = static_cast<char>('0' + value % 10);
+    out[i] = static_cast<char>('0' + value % 10);
     value /= 10;
   }
+}
+
+void AppendDigits(std::string& out, std::uint64_t value, int count) {
+  char buffer[20];
+  WriteDigits(buffer, value, count);
   out.append(buffer, static_cast<std::size_t>(count));
 }
 
@@ -218,7 +236,7 @@ DecimalNumber ToDecimalExact(double value) {
   if (value == 0 || !std::isfinite(value)) return result;
   const double magnitude = std::fabs(value);
   const BinaryValue binary = Decompose(magnitude);
-  int exponent = EstimateExponent(magnitude);
+  int exponent = EstimateExponent(binary);
 
   // numerator / denominator == magnitude / 10^exponent, to be brought into [1, 10).
   BigNumber numerator(binary.mantissa);
@@ -271,36 +289,33 @@ DecimalNumber ToDecimalExact(double value) {
 DecimalNumber ToDecimal(double value) {
   DecimalNumber result;
   if (value == 0 || !std::isfinite(value)) return result;
-  const double magnitude = std::fabs(value);
-  const BinaryValue binary = Decompose(magnitude);
-  int exponent = EstimateExponent(magnitude);
-  // The estimate is off by at most one; a third attempt never happens unless
-  // the wide path fails, which hands over to the exact path anyway.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    std::uint64_t digits = 0;
-    bool round_up = false;
+  const BinaryValue binary = Decompose(std::fabs(value));
+  int exponent = EstimateExponent(binary);
+  std::uint64_t digits = 0;
+  bool round_up = false;
+  for (;;) {
     if (!ScaleWide(binary, DecimalNumber::kSignificantDigits - 1 - exponent, &digits,
                    &round_up)) {
-      break;
+      return number_text_detail::ToDecimalExact(value);
     }
-    if (digits < kMinDigits) {
-      --exponent;
-      continue;
-    }
-    if (digits >= kMaxDigits) {
-      ++exponent;
-      continue;
-    }
-    if (round_up && ++digits == kMaxDigits) {
-      digits = kMinDigits;
-      ++exponent;
-    }
-    result.negative = std::signbit(value);
-    result.digits = digits;
-    result.exponent = exponent;
-    return result;
+    if (digits >= kMinDigits) break;
+    --exponent;  // the estimate was high (rare): scale again
   }
-  return number_text_detail::ToDecimalExact(value);
+  // A low estimate leaves extra digits; the last one dropped decides the
+  // rounding (half away from zero: 5 or more rounds up, whatever follows).
+  while (digits >= kMaxDigits) {
+    round_up = digits % 10 >= 5;
+    digits /= 10;
+    ++exponent;
+  }
+  if (round_up && ++digits == kMaxDigits) {
+    digits = kMinDigits;
+    ++exponent;
+  }
+  result.negative = std::signbit(value);
+  result.digits = digits;
+  result.exponent = exponent;
+  return result;
 }
 
 void AppendFixed(std::string& out, const DecimalNumber& number, int decimals, char decimal_char,
@@ -321,32 +336,37 @@ void AppendFixed(std::string& out, const DecimalNumber& number, int decimals, ch
       lead = number.digits >= 5 * kMinDigits ? 1 : 0;
     }
   }
+  char lead_digits[20];
   const int lead_count = DigitCount(lead);
+  WriteDigits(lead_digits, lead, lead_count);
+  // N written with at least decimals + 1 digits: zeros, lead, zeros. At most
+  // 309 integer digits (the largest double) plus kMaxDecimals plus a carry.
   const int total = std::max(lead_count + zeros, decimals + 1);
+  char sequence[309 + kMaxDecimals + 2];
+  std::memset(sequence, '0', static_cast<std::size_t>(total));
+  std::memcpy(sequence + (total - lead_count - zeros), lead_digits,
+              static_cast<std::size_t>(lead_count));
+
   const int integer_count = total - decimals;
-
-  char buffer[20];
-  std::uint64_t value = lead;
-  for (int i = lead_count - 1; i >= 0; --i) {
-    buffer[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-  // Digit i (0 = most significant) of the total-digit text of N.
-  const int leading_zeros = total - lead_count - zeros;
-  auto digit_at = [&](int i) -> char {
-    if (i < leading_zeros) return '0';
-    i -= leading_zeros;
-    return i < lead_count ? buffer[i] : '0';
-  };
-
-  if (number.negative && lead != 0) out += '-';
-  for (int i = 0; i < integer_count; ++i) {
-    if (thousands_char != 0 && i > 0 && (integer_count - i) % 3 == 0) out += thousands_char;
-    out += digit_at(i);
+  const bool sign = number.negative && lead != 0;
+  const int separators = thousands_char != 0 ? (integer_count - 1) / 3 : 0;
+  const std::size_t length = static_cast<std::size_t>(sign + total + (decimals > 0) + separators);
+  const std::size_t start = out.size();
+  out.resize(start + length);
+  char* p = out.data() + start;
+  if (sign) *p++ = '-';
+  if (separators == 0) {
+    std::memcpy(p, sequence, static_cast<std::size_t>(integer_count));
+    p += integer_count;
+  } else {
+    for (int i = 0; i < integer_count; ++i) {
+      if (i > 0 && (integer_count - i) % 3 == 0) *p++ = thousands_char;
+      *p++ = sequence[i];
+    }
   }
   if (decimals > 0) {
-    out += decimal_char;
-    for (int i = integer_count; i < total; ++i) out += digit_at(i);
+    *p++ = decimal_char;
+    std::memcpy(p, sequence + integer_count, static_cast<std::size_t>(decimals));
   }
 }
 
@@ -364,17 +384,22 @@ void AppendScientific(std::string& out, const DecimalNumber& number, int decimal
       ++exponent;
     }
   }
-  if (number.negative && mantissa != 0) out += '-';
-  const std::size_t start = out.size();
-  AppendDigits(out, mantissa, keep);
+  char buffer[kMaxDecimals + 8];
+  char* p = buffer;
+  if (number.negative && mantissa != 0) *p++ = '-';
+  char digits[20];
+  WriteDigits(digits, mantissa, keep);
+  *p++ = digits[0];
   if (decimals > 0) {
-    out.insert(start + 1, 1, decimal_char);
-    out.append(static_cast<std::size_t>(decimals + 1 - keep), '0');
+    char* const point = p;
+    *p++ = decimal_char;
+    for (int i = 1; i <= decimals; ++i) *p++ = i < keep ? digits[i] : '0';
     if (trim_zeros) {
-      while (out.back() == '0') out.pop_back();
-      if (out.back() == decimal_char) out.pop_back();
+      while (p[-1] == '0') --p;
+      if (p - 1 == point) --p;
     }
   }
+  out.append(buffer, static_cast<std::size_t>(p - buffer));
   AppendExponent(out, exponent);
 }
 
@@ -390,9 +415,17 @@ void AppendGeneral(std::string& out, double value, char decimal_char) {
   const DecimalNumber number = ToDecimal(value);
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e-6 && magnitude <= 1e6) {
+    // Up to 13 decimals with trailing zeros dropped. When the 11 digits end
+    // within 13 decimals, writing just the decimals they reach is exact.
+    int significant = DecimalNumber::kSignificantDigits;
+    for (std::uint64_t d = number.digits; d % 10 == 0; d /= 10) --significant;
+    const int reach = significant - 1 - number.exponent;  // decimals of the last nonzero digit
+    if (reach <= 13) {
+      AppendFixed(out, number, std::max(reach, 0), decimal_char);
+      return;
+    }
     const std::size_t start = out.size();
     AppendFixed(out, number, 13, decimal_char);
-    // There is always a decimal character here; the fixed text has 13 decimals.
     while (out.size() > start && out.back() == '0') out.pop_back();
     if (out.size() > start && out.back() == decimal_char) out.pop_back();
     return;

@@ -20,8 +20,7 @@ struct DisplaySettings {
   int panel_row = 0;       // control panel line 0: address and contents
   int panel_lines = 2;     // control panel lines above the window area
   int fn_line_row = 23;    // the function-key line
-  int status_row = 24;     // the status line
-  int indicator_row = 24;  // the mode indicator box lies on this row
+  int indicator_row = 24;  // the status line, with the mode indicator box
   int indicator_col = 35;  // the box starts one column before this
 
   // Screen characters (code page 437).

@@ -8,7 +8,9 @@
 namespace planix {
 namespace {
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+std::string Blanks(size_t n) {
+  return std::string(n, ' ');
+}
 
 struct DecodeCase {
   const char* what;
@@ -18,19 +20,30 @@ struct DecodeCase {
 
 TEST(DecodeHelpLine, Table) {
   const DecodeCase cases[] = {
-      {"1..13 are that many blanks", "\x05" "AB", Blanks(5) + "AB"},
-      {"13 blanks", "\x0D" "x", Blanks(13) + "x"},
+      {"1..13 are that many blanks",
+       "\x05"
+       "AB",
+       Blanks(5) + "AB"},
+      {"13 blanks",
+       "\x0D"
+       "x",
+       Blanks(13) + "x"},
       {"14..31 are byte - 4 blanks", "\x0E|\x1F|", Blanks(10) + "|" + Blanks(27) + "|"},
       {"32..128 stand for themselves", "Az~\x7F\x80", "Az~\x7F\x80"},
       {"129..254 outside a run: blank + byte - 128", "\xC1\xFE", " A ~"},
       {"255 starts a run of high characters", "\xFF\xC4\xC4\xDB", "\xC4\xC4\xDB"},
-      {"32..128 end the run", "\xFF\xC4" "A\xC4", "\xC4" "A D"},
+      {"32..128 end the run",
+       "\xFF\xC4"
+       "A\xC4",
+       "\xC4"
+       "A D"},
       {"blank runs leave the run going", "\xFF\xC4\x02\xC4", "\xC4  \xC4"},
       {"255 inside a run shows nothing", "\xFF\xC4\xFF\xC5", "\xC4\xC5"},
       {"0 shows nothing", std::string("A\0B", 3), "AB"},
       {"the run ends with its line", "\xFF", ""},
       {"a line is cut at 80", "\x1F\x1F\x1F\x1F", Blanks(80)},
-      {"cut inside a blank + character pair", std::string(79, 'x') + "\xC1", std::string(79, 'x') + " "},
+      {"cut inside a blank + character pair", std::string(79, 'x') + "\xC1",
+       std::string(79, 'x') + " "},
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -46,7 +59,9 @@ struct EncodeCase {
 
 TEST(EncodeHelpLine, Table) {
   const EncodeCase cases[] = {
-      {"the last blank joins the next character", Blanks(5) + "AB", "\x04\xC1" "B"},
+      {"the last blank joins the next character", Blanks(5) + "AB",
+       "\x04\xC1"
+       "B"},
       {"a lone blank before a character", "A B", "A\xC2"},
       {"10 and 13 blanks take the second form", Blanks(10) + "\xC4" + Blanks(13) + "\xC4",
        "\x0E\xFF\xC4\x11\xC4"},
@@ -56,7 +71,9 @@ TEST(EncodeHelpLine, Table) {
       {"long blank runs", Blanks(60) + "|", "\x1F\x1F\x05\xFC"},
       {"trailing blanks are kept", "A   ", "A\x03"},
       {"high characters need a run", "\xC4\xC4", "\xFF\xC4\xC4"},
-      {"a blank in a run cannot be joined", "\xC4 A", "\xFF\xC4\x01" "A"},
+      {"a blank in a run cannot be joined", "\xC4 A",
+       "\xFF\xC4\x01"
+       "A"},
       {"a blank before a high character", "A \xC4", "A\x01\xFF\xC4"},
       {"128 is its own byte", "\x80", "\x80"},
       {"127 cannot be joined to a blank", " \x7F", "\x01\x7F"},
@@ -78,7 +95,9 @@ TEST(EncodeHelpLine, RefusesWhatHasNoCode) {
       {"tab", "a\tb"},
       {"CR", "a\rb"},
       {"LF", "a\nb"},
-      {"the end-of-file mark", "a\x1A" "b"},
+      {"the end-of-file mark",
+       "a\x1A"
+       "b"},
       {"a smiley (1)", "\x01"},
       {"255", "\xFF"},
       {"NUL", std::string(1, '\0')},

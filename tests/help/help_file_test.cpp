@@ -66,15 +66,21 @@ TEST(HelpFile, MendsBadIndexes) {
       {"n larger than the lines present", "9\r\n" + Entry("A", 37) + Entry("B", 37), 2, {{}, {}}},
       {"n beyond any count", "99999999999999999999999\r\n" + Entry("A", 5), 1, {{}}},
       {"offsets going backwards",
-       head3 + Entry("A", 56) + Entry("B", 54) + Entry("C", 58) + "x\r\ny\r\n", 3,
+       head3 + Entry("A", 56) + Entry("B", 54) + Entry("C", 58) + "x\r\ny\r\n",
+       3,
        {{}, {"x", "y"}, {}}},
       {"an offset past the end",
-       head3 + Entry("A", 55) + Entry("B", 58) + Entry("C", 999) + "x\r\n", 3,
+       head3 + Entry("A", 55) + Entry("B", 58) + Entry("C", 999) + "x\r\n",
+       3,
        {{"x"}, {}, {}}},
       {"an entry without an offset",
-       head3 + Entry("A", 54) + "B\r\n" + Entry("C", 57) + "x\r\n", 3, {{}, {}, {}}},
+       head3 + Entry("A", 54) + "B\r\n" + Entry("C", 57) + "x\r\n",
+       3,
+       {{}, {}, {}}},
       {"the end-of-file mark ends the index",
-       head3 + Entry("A", 40) + "\x1A" + Entry("B", 43) + Entry("C", 43), 1, {{}}},
+       head3 + Entry("A", 40) + "\x1A" + Entry("B", 43) + Entry("C", 43),
+       1,
+       {{}}},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,7 +112,10 @@ TEST(SplitTopicLines, Table) {
       {"a line beginning with ! ends the topic", "a\r\n!\r\nb\r\n", {"a"}},
       {"! hidden behind an empty run is text", "\xFF!\r\n", {"!"}},
       {"! after a blank is text", "\xA1\r\n", {" !"}},
-      {"lines are decoded", "\x05" "AB\r\n", {"     AB"}},
+      {"lines are decoded",
+       "\x05"
+       "AB\r\n",
+       {"     AB"}},
       {"empty lines stay", "\r\n\r\nx", {"", "", "x"}},
   };
   for (const SplitCase& c : cases) {

@@ -11,7 +11,9 @@
 namespace planix {
 namespace {
 
-HelpBuild Build(const std::string& text) { return BuildHelpFile({{"help.txt", text}}); }
+HelpBuild Build(const std::string& text) {
+  return BuildHelpFile({{"help.txt", text}});
+}
 
 TEST(BuildHelpFile, CodesWhatTheSourceSays) {
   HelpBuild build = BuildHelpFile({
@@ -73,12 +75,14 @@ TEST(BuildHelpFile, RefusesWhatCannotBeShipped) {
   std::string many_lines = "== LONG\n";
   for (int i = 0; i < 174; ++i) many_lines += "line\n";
   const ErrorCase cases[] = {
-      {"a name over 12 characters", "== THIRTEEN-CHAR\nx\n", "help.txt:1: topic name THIRTEEN-CHAR"},
+      {"a name over 12 characters", "== THIRTEEN-CHAR\nx\n",
+       "help.txt:1: topic name THIRTEEN-CHAR"},
       {"a name with a blank", "== TWO WORDS\nx\n", "holds a blank"},
       {"no name", "==\nx\n", "help.txt:1: topic without a name"},
       {"a name twice", "== A\n== B\n== A\n", "help.txt:3: topic A is named twice"},
       {"the end entry's name", std::string("== ") + kHelpEndEntryName + "\n", "named twice"},
-      {"a line of 81 characters", std::string("== A\n") + std::string(81, 'x') + "\n", "help.txt:2: line holds 81"},
+      {"a line of 81 characters", std::string("== A\n") + std::string(81, 'x') + "\n",
+       "help.txt:2: line holds 81"},
       {"174 lines", many_lines, "help.txt:1: topic LONG has 174 lines"},
       {"a tab", "== A\nx\ty\n", "help.txt:2: tab"},
       {"not in code page 437", "== A\nprice: 5 €\n", "help.txt:2: character 10 is not in"},

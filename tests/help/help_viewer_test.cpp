@@ -30,20 +30,36 @@ TEST(ParseHelpCommandLine, Table) {
   const std::string long_name(300, 'N');
   const CommandLineCase cases[] = {
       {"nothing: not started by planix", {}, false, "", "", false},
-      {"planix's call", {"/D=C:\\PLANIX\\", "/F=PLANIX.hlp"}, true, "C:\\PLANIX\\", "PLANIX.hlp",
+      {"planix's call",
+       {"/D=C:\\PLANIX\\", "/F=PLANIX.hlp"},
+       true,
+       "C:\\PLANIX\\",
+       "PLANIX.hlp",
        false},
-      {"planix's call with /Q", {"/Q", "/D=C:\\P\\", "/F=PLANIX.hlp"}, true, "C:\\P\\",
-       "PLANIX.hlp", true},
+      {"planix's call with /Q",
+       {"/Q", "/D=C:\\P\\", "/F=PLANIX.hlp"},
+       true,
+       "C:\\P\\",
+       "PLANIX.hlp",
+       true},
       {"a directory gets its separator", {"/D=C:\\P", "/F=X"}, true, "C:\\P\\", "X", false},
       {"... in the spelling it uses", {"/D=/tmp/p", "/F=X"}, true, "/tmp/p/", "X", false},
       {"a drive alone stays", {"/D=B:", "/F=X"}, true, "B:", "X", false},
       {"/f takes the three characters too", {"/f=x.hlp"}, true, "", "x.hlp", false},
       {"the name runs to the end", {"/F=MY", "HELP.HLP"}, true, "", "MY HELP.HLP", false},
       {"the name is cut at 255", {"/F=" + long_name}, true, "", long_name.substr(0, 255), false},
-      {"a long directory is kept whole", {"/D=C:\\" + long_name.substr(0, 60), "/F=X"}, true,
-       "C:\\" + long_name.substr(0, 60) + "\\", "X", false},
-      {"options are found where a parameter begins", {"/D=/usr/foo/Qbar/"}, false,
-       "/usr/foo/Qbar/", "", false},
+      {"a long directory is kept whole",
+       {"/D=C:\\" + long_name.substr(0, 60), "/F=X"},
+       true,
+       "C:\\" + long_name.substr(0, 60) + "\\",
+       "X",
+       false},
+      {"options are found where a parameter begins",
+       {"/D=/usr/foo/Qbar/"},
+       false,
+       "/usr/foo/Qbar/",
+       "",
+       false},
       {"an empty name is still a name", {"/F="}, true, "", "", false},
   };
   for (const CommandLineCase& c : cases) {
@@ -71,9 +87,9 @@ TEST(QuickSearch, StartsAfterTheSelectedEntry) {
   };
   const Case cases[] = {
       {0, 'S', 1}, {1, 'S', 2}, {2, 'S', 2},  // SAVE, then SORT, then stays
-      {0, 's', 1},                             // small letters search too
-      {3, 'A', 3},                             // nothing after: the selection stays
-      {0, 'Z', 3}, {0, 0, 0},                  // an empty name never matches
+      {0, 's', 1},                            // small letters search too
+      {3, 'A', 3},                            // nothing after: the selection stays
+      {0, 'Z', 3}, {0, 0, 0},                 // an empty name never matches
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " from " + std::to_string(c.from));
@@ -110,13 +126,14 @@ TEST_F(ViewerTest, DrawsBothWindows) {
   EXPECT_EQ(TextAt(run.screen, 1, 1, 20), "┌── TOPIC───[ 01 ]─┬");
   EXPECT_EQ(TextAt(run.screen, 20, 1, 61),
             "┬── HELP─────────────────────────────────────────────[ 03 ]─┐");
-  EXPECT_EQ(TextAt(run.screen, 1, 23, 80), "└" + [] {
-    std::string s;
-    for (int i = 0; i < 18; ++i) s += "─";
-    s += "┴";
-    for (int i = 0; i < 59; ++i) s += "─";
-    return s;
-  }() + "┘");
+  EXPECT_EQ(
+      TextAt(run.screen, 1, 23, 80), "└" + [] {
+        std::string s;
+        for (int i = 0; i < 18; ++i) s += "─";
+        s += "┴";
+        for (int i = 0; i < 59; ++i) s += "─";
+        return s;
+      }() + "┘");
   for (int col : {1, 80}) {
     SCOPED_TRACE(col);
     EXPECT_EQ(CellAt(run.screen, col, 2), "↑");
@@ -126,8 +143,9 @@ TEST_F(ViewerTest, DrawsBothWindows) {
   EXPECT_EQ(CellAt(run.screen, 20, 12), "│");
   EXPECT_EQ(run.screen[23],
             " ███ HOME-Top ██ END-Bot ██ UP-Last ██ DN-Next ██ LT/RT- Window ██ ESC-Exit ███ ");
-  EXPECT_EQ(run.screen[24], "           . . . Press First Letter of Topic for Quick-Search . . ."
-                            "             ");
+  EXPECT_EQ(run.screen[24],
+            "           . . . Press First Letter of Topic for Quick-Search . . ."
+            "             ");
   // The list, and the first topic shown from its top.
   EXPECT_EQ(TextAt(run.screen, 2, 2, 18), " ABOUT            ");
   EXPECT_EQ(TextAt(run.screen, 2, 6, 18), " (END)            ");
@@ -146,11 +164,11 @@ TEST_F(ViewerTest, ColoursFollowTheEquipmentWord) {
     SCOPED_TRACE(c.normal);
     ViewerRun run = Run("", c.video);
     EXPECT_EQ(AttrAt(run, 1, 1), c.normal);
-    EXPECT_EQ(AttrAt(run, 30, 3), c.normal);   // text
-    EXPECT_EQ(AttrAt(run, 3, 2), "70");         // the selected topic
+    EXPECT_EQ(AttrAt(run, 30, 3), c.normal);  // text
+    EXPECT_EQ(AttrAt(run, 3, 2), "70");       // the selected topic
     EXPECT_EQ(AttrAt(run, 3, 3), c.normal);
-    EXPECT_EQ(AttrAt(run, 5, 24), "70");        // key help text
-    EXPECT_EQ(AttrAt(run, 2, 24), c.normal);    // block between
+    EXPECT_EQ(AttrAt(run, 5, 24), "70");      // key help text
+    EXPECT_EQ(AttrAt(run, 2, 24), c.normal);  // block between
   }
 }
 
@@ -233,12 +251,9 @@ TEST(Viewer, ScrollsALongList) {
     const char* box;
   };
   const Case cases[] = {
-      {"{PgDn}", "T02", "[ 22 ]"},
-      {"{PgDn}{PgDn}", "T11", "[ 31 ]"},
-      {"{End}", "T11", "[ 31 ]"},
-      {"{End}{Up 20}", "T11", "[ 11 ]"},
-      {"{End}{Up 21}", "T10", "[ 10 ]"},
-      {"{End}{PgUp}", "T10", "[ 10 ]"},
+      {"{PgDn}", "T02", "[ 22 ]"},       {"{PgDn}{PgDn}", "T11", "[ 31 ]"},
+      {"{End}", "T11", "[ 31 ]"},        {"{End}{Up 20}", "T11", "[ 11 ]"},
+      {"{End}{Up 21}", "T10", "[ 10 ]"}, {"{End}{PgUp}", "T10", "[ 10 ]"},
       {"{End}{Home}", "T01", "[ 01 ]"},
   };
   for (const Case& c : cases) {
@@ -264,8 +279,9 @@ TEST(Viewer, SurvivesDamagedFiles) {
       {"n larger than the entries", "7\r\nA            9999\r\n", "[ 01 ]", "A"},
       {"offsets backwards", "3\r\nA            50\r\nB            40\r\nC            0\r\n",
        "[ 01 ]", "A"},
-      {"a line that decodes too long", "2\r\nA            38\r\nB            102\r\n" +
-       std::string(62, '\x1F') + "\r\n", "[ 01 ]", "A"},
+      {"a line that decodes too long",
+       "2\r\nA            38\r\nB            102\r\n" + std::string(62, '\x1F') + "\r\n", "[ 01 ]",
+       "A"},
   };
   for (const BadFileCase& c : cases) {
     SCOPED_TRACE(c.what);

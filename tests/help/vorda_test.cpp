@@ -42,8 +42,8 @@ std::vector<std::string> Rows(const std::string& text) {
 Result RunVorda(std::vector<std::string> args) {
   ScratchDir out;
   std::string screen = out.path() + "/screen.txt";
-  args.insert(args.begin(), {std::string(PLANIX_BUILD_DIR) + "/vorda", "--headless",
-                             "--screen=" + screen});
+  args.insert(args.begin(),
+              {std::string(PLANIX_BUILD_DIR) + "/vorda", "--headless", "--screen=" + screen});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -69,11 +69,11 @@ TEST(Vorda, RefusesToRunAlone) {
 // The keys of the acceptance check on a small file, against a golden screen.
 TEST(Vorda, ShowsTheSecondTopic) {
   ScratchDir dir;
-  dir.Write("PLANIX.hlp",
-            CodeHelpFile({{"ABOUT", {"First topic."}},
-                          {"SAVE", {"Saving a worksheet", "", "\xC4\xC4 /FS saves \xC4\xC4",
-                                    "  line four", "line five"}},
-                          {"SORT", {"Sorting."}}}));
+  dir.Write("PLANIX.hlp", CodeHelpFile({{"ABOUT", {"First topic."}},
+                                        {"SAVE",
+                                         {"Saving a worksheet", "", "\xC4\xC4 /FS saves \xC4\xC4",
+                                          "  line four", "line five"}},
+                                        {"SORT", {"Sorting."}}}));
   Result r = RunVorda({"--keys={Down}{Enter}{Down}", "/D=" + dir.path(), "/F=PLANIX.hlp"});
   EXPECT_EQ(r.status, 3);
   const std::string golden = std::string(PLANIX_SOURCE_DIR) + "/tests/help/golden/second_topic.txt";

@@ -8,7 +8,9 @@
 namespace planix {
 namespace {
 
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+bool IsControl(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
 
 TEST(Cp437, NoByteIsDrawnAsAControlCharacter) {
   for (int b = 0; b < 256; ++b) {
@@ -32,10 +34,10 @@ TEST(Cp437, NoByteIsDrawnAsAControlCharacter) {
 
 TEST(Cp437, DrawsThePcPictures) {
   const std::pair<uint8_t, char32_t> cases[] = {
-      {0x00, U' '},  {0x01, U'☺'}, {0x0D, U'♪'}, {0x10, U'►'}, {0x1B, U'←'},
-      {0x1F, U'▼'},  {0x41, U'A'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'},
-      {0xB3, U'│'},  {0xC9, U'╔'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'},
-      {0xF9, U'∙'},  {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
+      {0x00, U' '}, {0x01, U'☺'}, {0x0D, U'♪'}, {0x10, U'►'},      {0x1B, U'←'},
+      {0x1F, U'▼'}, {0x41, U'A'}, {0x7F, U'⌂'}, {0x80, U'Ç'},      {0x9E, U'₧'},
+      {0xB3, U'│'}, {0xC9, U'╔'}, {0xDB, U'█'}, {0xE1, U'ß'},      {0xE6, U'µ'},
+      {0xF9, U'∙'}, {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (auto [byte, cp] : cases) {
     SCOPED_TRACE(byte);
@@ -52,12 +54,13 @@ TEST(Cp437, MapsBackBothWays) {
     EXPECT_EQ(UnicodeToCp437(cp), b);
   }
   const std::pair<char32_t, std::optional<uint8_t>> cases[] = {
-      {U' ', 0x20},       // the blank of byte 0x00 reads back as a space
-      {U'\0', 0x00},      // raw controls stand for themselves
-      {U'\t', 0x09},      {U'\x1b', 0x1B}, {U'\x7f', 0x7F},
-      {U'β', 0xE1},       {U'μ', 0xE6}, {U'\u2126', 0xEA},  // look-alikes
-      {U'€', std::nullopt}, {U'\u0080', std::nullopt}, {U'😀', std::nullopt},
-      {U'\u00C0', std::nullopt},
+      {U' ', 0x20},   // the blank of byte 0x00 reads back as a space
+      {U'\0', 0x00},  // raw controls stand for themselves
+      {U'\t', 0x09},        {U'\x1b', 0x1B},
+      {U'\x7f', 0x7F},      {U'β', 0xE1},
+      {U'μ', 0xE6},         {U'\u2126', 0xEA},  // look-alikes
+      {U'€', std::nullopt}, {U'\u0080', std::nullopt},
+      {U'😀', std::nullopt}, {U'\u00C0', std::nullopt},
   };
   for (auto [cp, byte] : cases) {
     SCOPED_TRACE(static_cast<uint32_t>(cp));
@@ -73,14 +76,16 @@ TEST(Cp437, Utf8RoundTripAndMalformedInput) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},
       {"\xC3\xA9t\xC3\xA9", "\x82t\x82"},
-      {"\xC0\xAF", "??"},              // overlong '/'
-      {"\xE0\x80\xAF", "?"},           // overlong in three bytes
-      {"\xED\xA0\x80", "?"},           // surrogate
-      {"\xF4\x90\x80\x80", "?"},       // beyond U+10FFFF
-      {"\x80z", "?z"},                 // stray continuation
-      {"\xE2\x94", "?"},               // truncated at the end
-      {"\xE2\x94" "A", "?A"},          // truncated, then a fresh character
-      {"\xE2\x82\xAC", "?"},           // euro: not in the code page
+      {"\xC0\xAF", "??"},         // overlong '/'
+      {"\xE0\x80\xAF", "?"},      // overlong in three bytes
+      {"\xED\xA0\x80", "?"},      // surrogate
+      {"\xF4\x90\x80\x80", "?"},  // beyond U+10FFFF
+      {"\x80z", "?z"},            // stray continuation
+      {"\xE2\x94", "?"},          // truncated at the end
+      {"\xE2\x94"
+       "A",
+       "?A"},                 // truncated, then a fresh character
+      {"\xE2\x82\xAC", "?"},  // euro: not in the code page
   };
   for (const auto& [in, out] : cases) {
     SCOPED_TRACE(in);

@@ -39,7 +39,9 @@ bool ReadPng(const std::string& path, Decoded& out) {
   return ok;
 }
 
-std::string TempPath(const char* name) { return testing::TempDir() + name; }
+std::string TempPath(const char* name) {
+  return testing::TempDir() + name;
+}
 
 TEST(PngWriter, TextScreenInTheFontAndPalette) {
   struct Case {
@@ -50,9 +52,9 @@ TEST(PngWriter, TextScreenInTheFontAndPalette) {
     Video video;
     video.SetTextSize(c.cols, c.rows);
     video.Fill(0, 0, c.cols - 1, c.rows - 1, TextCell{' ', 0x07});
-    video.Put(0, 0, 0xDB, 0x1E);         // full block, yellow on blue
-    video.Put(1, 0, ' ', 0xC0);          // bit 7 is a bright (light red) background
-    video.Put(2, 0, 'A', 0x70);          // black on grey
+    video.Put(0, 0, 0xDB, 0x1E);  // full block, yellow on blue
+    video.Put(1, 0, ' ', 0xC0);   // bit 7 is a bright (light red) background
+    video.Put(2, 0, 'A', 0x70);   // black on grey
     video.Put(c.cols - 1, c.rows - 1, 0xDB, 0x0F);
     const std::string path = TempPath("text.png");
     std::string error;

@@ -34,7 +34,8 @@ TEST(CommandOptionsTest, HasOptionMatchesSubstrings) {
       // Option names must lie within the first 40 characters.
       {"/DIR=C:\\AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA /Q ", "/Q", 0},
       {"/DIR=C:\\AAAAAAAAAAAAAAAAAAAAAAAAAAAAA /Q ", "/Q", 39},
-      {"/DIR=C:\\AAAAAAAAAAAAAAAAAAAAAAAAAA /MONO ", "/MONO", 0},
+      {"/DIR=C:\\AAAAAAAAAAAAAAAAAAAAAAAAAAA /MONO ", "/MONO", 0},
+      {"/DIR=C:\\AAAAAAAAAAAAAAAAAAAAAAAAAA /MONO ", "/MONO", 36},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.option);
@@ -71,14 +72,10 @@ TEST(CommandOptionsTest, OptionNumberSkipsOneSeparatorAfterAThreeCharacterOption
     int number;
   };
   const Case cases[] = {
-      {"/VM=300 ", "/VM", 300},
-      {"/VM:300 ", "/VM", 300},
-      {"/VM 300 ", "/VM", 300},
-      {"/VM ", "/VM", 0},
-      {"/VM=X ", "/VM", 0},
-      {"/VM300 ", "/VM", 0},  // the "3" is the skipped separator
-      {"/MS=12 /Q ", "/MS", 12},
-      {"/VI=99999999 ", "/VI", 32767},
+      {"/VM=300 ", "/VM", 300},  {"/VM:300 ", "/VM", 300},
+      {"/VM 300 ", "/VM", 300},  {"/VM ", "/VM", 0},
+      {"/VM=X ", "/VM", 0},      {"/VM300 ", "/VM", 0},  // the "3" is the skipped separator
+      {"/MS=12 /Q ", "/MS", 12}, {"/VI=99999999 ", "/VI", 32767},
       {"/BK=25 ", "/BK=", 25},  // four characters: nothing skipped
       {"/Q ", "/VM", 0},
   };

@@ -56,14 +56,42 @@ ConfigBlock::Image ExpectedDefaults() {
   str(87, "C:\\COMMAND.COM");
   word(128, 0);
   // Graph printer strings: Epson, 24-pin, Okidata, HP; nine of 13 bytes each.
-  const std::vector<std::vector<uint8_t>> printer = {
-      {27, 'K'}, {27, 'L'}, {27, '3', 22}, {27, '3', 1}, {27, '3'}, {27, 'P'}, {27, 'M'}, {15}, {},
-      {27, '*', 33}, {27, '*', 39}, {27, '3', 24}, {27, '3', 1}, {27, '3'}, {27, 'P'}, {27, 'M'},
-      {15}, {},
-      {27, 'P', 28, 3}, {27, 'R', 28, 3}, {3, 2, 27, '%', '9', 13, 13, 10},
-      {3, 2, 27, '%', '9', 1, 13, 10}, {27, '%', '9'}, {30}, {28}, {29}, {24, 13},
-      {}, {}, {}, {}, {}, {27, '&', 'k', '1', '2', 'H'}, {27, '&', 'k', '1', '0', 'H'},
-      {27, '&', 'k', '7', '.', '2', 'H'}, {27, '*', 'r', 'B'}};
+  const std::vector<std::vector<uint8_t>> printer = {{27, 'K'},
+                                                     {27, 'L'},
+                                                     {27, '3', 22},
+                                                     {27, '3', 1},
+                                                     {27, '3'},
+                                                     {27, 'P'},
+                                                     {27, 'M'},
+                                                     {15},
+                                                     {},
+                                                     {27, '*', 33},
+                                                     {27, '*', 39},
+                                                     {27, '3', 24},
+                                                     {27, '3', 1},
+                                                     {27, '3'},
+                                                     {27, 'P'},
+                                                     {27, 'M'},
+                                                     {15},
+                                                     {},
+                                                     {27, 'P', 28, 3},
+                                                     {27, 'R', 28, 3},
+                                                     {3, 2, 27, '%', '9', 13, 13, 10},
+                                                     {3, 2, 27, '%', '9', 1, 13, 10},
+                                                     {27, '%', '9'},
+                                                     {30},
+                                                     {28},
+                                                     {29},
+                                                     {24, 13},
+                                                     {},
+                                                     {},
+                                                     {},
+                                                     {},
+                                                     {},
+                                                     {27, '&', 'k', '1', '2', 'H'},
+                                                     {27, '&', 'k', '1', '0', 'H'},
+                                                     {27, '&', 'k', '7', '.', '2', 'H'},
+                                                     {27, '*', 'r', 'B'}};
   EXPECT_EQ(printer.size(), 36u);
   for (size_t i = 0; i < printer.size(); ++i) {
     b[182 + 13 * i] = static_cast<uint8_t>(printer[i].size());
@@ -210,9 +238,9 @@ TEST_F(ConfigFileTest, WriteThenReadGivesTheSameBlockAndFile) {
 TEST_F(ConfigFileTest, BytesNoFieldReadsAreCarried) {
   ConfigBlock block;
   std::string bytes(block.image().begin(), block.image().end());
-  bytes[57] = 0x34;   // carried word
-  bytes[73] = 0x12;   // carried word
-  bytes[38] = 0x55;   // colour word 17's high byte
+  bytes[57] = 0x34;     // carried word
+  bytes[73] = 0x12;     // carried word
+  bytes[38] = 0x55;     // colour word 17's high byte
   bytes[43 + 2] = 'Q';  // beyond the currency string's length
   drive_.Write("PLANIX.CFG", bytes);
   ASSERT_TRUE(ReadConfiguration(drive_.files(), "D:\\PLANIX.CFG", block));
@@ -272,8 +300,8 @@ TEST_F(ConfigFileTest, LengthsCountsAndGeometryAreClampedOnRead) {
 }
 
 TEST_F(ConfigFileTest, FailedWriteSetsTheErrorFlag) {
-  EXPECT_FALSE(WriteConfiguration(drive_.files(), "D:\\NO\\SUCH\\PLANIX.CFG", ConfigBlock(),
-                                  errors_));
+  EXPECT_FALSE(
+      WriteConfiguration(drive_.files(), "D:\\NO\\SUCH\\PLANIX.CFG", ConfigBlock(), errors_));
   EXPECT_TRUE(errors_.error());
   EXPECT_FALSE(drive_.Exists("NO"));
 }

@@ -73,8 +73,9 @@ TEST(DisplayDetectTest, AdapterTableAgainstProfilesAndOptions) {
 
 TEST(DisplayDetectTest, EveryAdapterCodeIsReachableAndNamed) {
   std::set<int> reached;
-  for (VideoKind kind : {VideoKind::kVga, VideoKind::kEga, VideoKind::kCga, VideoKind::kHercules,
-                         VideoKind::kMda, VideoKind::kEgaMono, VideoKind::kVgaMono, VideoKind::kAtt}) {
+  for (VideoKind kind :
+       {VideoKind::kVga, VideoKind::kEga, VideoKind::kCga, VideoKind::kHercules, VideoKind::kMda,
+        VideoKind::kEgaMono, VideoKind::kVgaMono, VideoKind::kAtt}) {
     for (const char* options : {"", "/ATT ", "/EM ", "/EVM "}) {
       reached.insert(Detect(kind, options).graphics_adapter);
     }

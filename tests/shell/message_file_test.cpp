@@ -90,8 +90,8 @@ TEST_F(MessageFileTest, ChangedFileGivesTheSumLineAndStatusOne) {
   };
   std::string one_byte = shipped;
   one_byte[10] = static_cast<char>(one_byte[10] + 1);
-  std::string extra_line = shipped + std::string(1, static_cast<char>(message_code::Code('X'))) +
-                           "\r\n";
+  std::string extra_line =
+      shipped + std::string(1, static_cast<char>(message_code::Code('X'))) + "\r\n";
   const Case cases[] = {{"one byte", one_byte},
                         {"a line beyond the 189th", extra_line},
                         {"cut short", shipped.substr(0, shipped.size() / 2)}};
@@ -145,7 +145,8 @@ TEST(MessageCodecTest, DecoderCountsKeptCharactersWhateverTheLineEnds) {
   };
   auto run = [](const std::string& bytes, size_t piece) {
     message_code::Decoder d(100, 2);
-    for (size_t at = 0; at < bytes.size(); at += piece) d.Feed(std::string_view(bytes).substr(at, piece));
+    for (size_t at = 0; at < bytes.size(); at += piece)
+      d.Feed(std::string_view(bytes).substr(at, piece));
     d.Finish();
     return d;
   };
@@ -182,8 +183,7 @@ TEST(MessageCodecTest, LongLinesCountNinetyAndKeepSeventyEight) {
 
 TEST(MessageCoderToolTest, RefusesACharacterThatCodesToALineEnd) {
   ScratchDrive drive;
-  std::string source =
-      ReadHostFile(std::string(PLANIX_SOURCE_DIR) + "/data/PLANIX.msg.txt");
+  std::string source = ReadHostFile(std::string(PLANIX_SOURCE_DIR) + "/data/PLANIX.msg.txt");
   const std::string first_entry = "Stay in PLANIX and return to the worksheet";
   ASSERT_NE(source.find(first_entry), std::string::npos);
   auto code = [&](const std::string& text, const std::string& out) {

@@ -13,7 +13,9 @@ namespace {
 
 using testing_support::ScratchDrive;
 
-StartOptions Parse(const char* text) { return ParseStartOptions(CommandOptions(text)); }
+StartOptions Parse(const char* text) {
+  return ParseStartOptions(CommandOptions(text));
+}
 
 TEST(StartOptionsTest, BlankingMinutes) {
   struct Case {
@@ -21,10 +23,10 @@ TEST(StartOptionsTest, BlankingMinutes) {
     int minutes;
   };
   const Case cases[] = {
-      {"", 300},          {"/BK=0 ", 32767}, {"/BK=$10 ", 16}, {"/BK=5 ", 5},
-      {"/BK=12345 ", 1234},  // up to four characters
-      {"/BK=X ", 32767},  // a bad number reads as 0, which is "never"
-      {"/BK= ", 32767},   {"/BK=$FFF ", 4095},
+      {"", 300},         {"/BK=0 ", 32767},    {"/BK=$10 ", 16},
+      {"/BK=5 ", 5},     {"/BK=12345 ", 1234},  // up to four characters
+      {"/BK=X ", 32767},                        // a bad number reads as 0, which is "never"
+      {"/BK= ", 32767},  {"/BK=$FFF ", 4095},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -64,11 +66,16 @@ TEST(StartOptionsTest, AutoLoadNameAndFlags) {
   EXPECT_EQ(Parse("/AUTO=A(1)-B!@.WKS ").auto_load_file, "A(1)-B!@.WKS");
   EXPECT_EQ(Parse("/AUTO=AB*CD.WKS ").auto_load_file, "AB");
   EXPECT_EQ(Parse("/AUTO= ").auto_load_file, "");
-  StartOptions s = Parse("/NT /CT /RA /WIN /P /NE /NL /UK /NW /NR /DW /VP=D:\\TMP ");
+  StartOptions s = Parse("/NT /CT /RA /WIN /P /NE /NL /UK /NW /NR ");
   EXPECT_TRUE(s.leave_keyboard_and_timer && s.centre_column_letters && s.symmetric_round &&
               s.windows_host && s.alternate_menu && s.no_ems && s.no_links && s.uk &&
-              s.distribution_upper_inclusive && s.manual_recalc_fixed && s.show_unprotected);
-  EXPECT_EQ(s.swap_dir, "D:\\TMP");
+              s.distribution_upper_inclusive && s.manual_recalc_fixed);
+  StartOptions t = Parse("/DW /VP=D:\\TMP ");
+  EXPECT_TRUE(t.show_unprotected);
+  EXPECT_FALSE(t.uk);
+  EXPECT_EQ(t.swap_dir, "D:\\TMP");
+  // Beyond the 40th character an option has no effect.
+  EXPECT_FALSE(Parse("/NT /CT /RA /WIN /P /NE /NL /UK /NW /NR /DW ").show_unprotected);
 }
 
 TEST(StartOptionsTest, HomeDirFromTheEnvironment) {

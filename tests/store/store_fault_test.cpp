@@ -136,9 +136,15 @@ void ExpectMatches(CellStore& store, const Oracle& oracle) {
     BlockHandle rec = store.FindCell(CellRef{static_cast<int16_t>(pos.second), static_cast<int16_t>(pos.first)});
     ASSERT_NE(rec, 0u) << "cell lost";
     ASSERT_EQ(store.KindOfRecord(rec), e.kind);
-    if (e.kind == CellKind::kLabel) ASSERT_EQ(store.LabelText(rec), e.text);
-    if (e.kind == CellKind::kStringFormula) ASSERT_EQ(store.FormulaString(rec), e.text);
-    if (IsNumericKind(e.kind)) ASSERT_EQ(store.ValueOf(rec), e.value);
+    if (e.kind == CellKind::kLabel) {
+      ASSERT_EQ(store.LabelText(rec), e.text);
+    }
+    if (e.kind == CellKind::kStringFormula) {
+      ASSERT_EQ(store.FormulaString(rec), e.text);
+    }
+    if (IsNumericKind(e.kind)) {
+      ASSERT_EQ(store.ValueOf(rec), e.value);
+    }
     ASSERT_EQ(CountDependents(store, rec), e.dependents);
   }
 }
@@ -200,7 +206,9 @@ TEST(StoreFaults, ExhaustedPoolKeepsEveryCell) {
   int failures = 0;
   for (int i = 0; i < 4000; ++i) {
     errors.Clear();
-    Op op{OpKind::kLabel, CellRef{static_cast<int16_t>(i % 200), static_cast<int16_t>(i / 200)}};
+    Op op;
+    op.kind = OpKind::kLabel;
+    op.cell = CellRef{static_cast<int16_t>(i % 200), static_cast<int16_t>(i / 200)};
     op.text = std::string(1 + i % 50, 'x');
     if (!Apply(store, op, oracle)) {
       ++failures;

@@ -1,0 +1,265 @@
+#include "formula/dependencies.h"
+
+namespace planix {
+
+BlockHandle Dependencies::RecordOf(NodeHandle cell) {
+  if (cell == 0 || !store_.memory().IsNodeAllocated(cell)) return 0;
+  return store_.NodeRecord(cell);
+}
+
+void Dependencies::Track(uint32_t link, NodeHandle cell, uint32_t prev) {
+  if (link >= prev_.size()) {
+    prev_.resize(link + 1 + link / 2, 0);
+    owner_.resize(prev_.size(), 0);
+  }
+  prev_[link] = prev;
+  owner_[link] = cell;
+}
+
+// The link of an indexed edge, checked against the store: an entry left
+// behind by links the store freed on its own is dropped.
+uint32_t Dependencies::FindLink(NodeHandle cell, NodeHandle formula) {
+  uint32_t id = index_.Find(cell, formula);
+  if (id == 0) return 0;
+  if (id < owner_.size() && owner_[id] == cell && store_.Link(id).dependent == formula) return id;
+  index_.Erase(cell, formula);
+  return 0;
+}
+
+bool Dependencies::HasEdge(NodeHandle cell, NodeHandle formula) {
+  BlockHandle rec = RecordOf(cell);
+  if (rec == 0) return false;
+  if (store_.HasSingleDependent(rec)) return store_.DependentsWord(rec) == formula;
+  return FindLink(cell, formula) != 0;
+}
+
+bool Dependencies::AddEdge(NodeHandle cell, NodeHandle formula) {
+  BlockHandle rec = RecordOf(cell);
+  if (rec == 0 || formula == 0) {
+    errors_.Fail("");
+    return false;
+  }
+  uint32_t word = store_.DependentsWord(rec);
+  if (store_.HasSingleDependent(rec)) {
+    NodeHandle other = word;
+    if (other == formula) return true;
+    // The single form becomes a list: the old dependent, then the new one
+    // at the head.
+    uint32_t old_link = store_.NewLink(other, 0);
+    if (old_link == 0) return false;  // NewLink set the error and out-of-memory flags
+    Track(old_link, cell, 0);
+    index_.Insert(cell, other, old_link);
+    store_.SetDependents(rec, old_link, false);
+    word = old_link;
+  } else if (word == 0) {
+    store_.SetDependents(rec, formula, true);
+    return true;
+  } else if (FindLink(cell, formula) != 0) {
+    return true;
+  }
+  uint32_t link = store_.NewLink(formula, word);
+  if (link == 0) return false;
+  Track(link, cell, 0);
+  if (word != 0) {
+    if (word >= prev_.size()) Track(word, cell, link);
+    prev_[word] = link;
+  }
+  index_.Insert(cell, formula, link);
+  store_.SetDependents(rec, link, false);
+  return true;
+}
+
+void Dependencies::RemoveEdge(NodeHandle cell, NodeHandle formula) {
+  BlockHandle rec = RecordOf(cell);
+  if (rec == 0) return;
+  uint32_t head = store_.DependentsWord(rec);
+  if (store_.HasSingleDependent(rec)) {
+    if (head == formula) store_.SetDependents(rec, 0, false);
+    return;
+  }
+  uint32_t id = FindLink(cell, formula);
+  if (id == 0) return;
+  uint32_t prev = prev_[id];
+  uint32_t next = store_.Link(id).next;
+  // The tracked predecessor is checked before it is trusted; should the
+  // list have changed behind the index, the predecessor is looked up.
+  bool prev_ok = prev == 0 ? head == id : (prev < owner_.size() && store_.Link(prev).next == id);
+  if (!prev_ok) {
+    prev = 0;
+    for (uint32_t p = head, steps = 0; p != 0 && p != id && steps < (1u << 26); ++steps) {
+      prev = p;
+      p = store_.Link(p).next;
+    }
+    if (prev != 0 && store_.Link(prev).next != id) return;  // not in this list after all
+  }
+  if (prev == 0) {
+    store_.SetDependents(rec, next, false);
+  } else {
+    store_.SetLinkNext(prev, next);
+  }
+  if (next != 0 && next < prev_.size()) prev_[next] = prev;
+  store_.FreeLink(id);
+  owner_[id] = 0;
+  index_.Erase(cell, formula);
+}
+
+std::vector<NodeHandle> Dependencies::DetachDependents(NodeHandle cell) {
+  std::vector<NodeHandle> dependents;
+  BlockHandle rec = RecordOf(cell);
+  if (rec == 0) return dependents;
+  store_.ForEachDependent(rec, [&](NodeHandle d) {
+    dependents.push_back(d);
+    return true;
+  });
+  for (NodeHandle d : dependents) RemoveEdge(cell, d);
+  return dependents;
+}
+
+size_t Dependencies::DependentCount(NodeHandle cell) {
+  size_t n = 0;
+  ForEachDependent(cell, [&](NodeHandle) { ++n; });
+  return n;
+}
+
+void Dependencies::Progress(CellRef cell) {
+  if (++entered_cells_ % 64 == 0 && progress_) progress_(cell);
+}
+
+template <class F>
+bool Dependencies::ForEachReferencedCell(const FormulaCode& code, bool create, F&& f) {
+  bool ok = true;
+  auto position = [&](const uint8_t* operand) -> std::optional<CellRef> {
+    NodeHandle node = ReadReference(operand).node;
+    BlockHandle rec = RecordOf(node);
+    if (rec == 0) return std::nullopt;
+    CellRef cell{static_cast<int16_t>(store_.NodeColumn(node)), static_cast<int16_t>(store_.RecordRow(rec))};
+    if (!cell.IsValid()) return std::nullopt;
+    return cell;
+  };
+  auto node_at = [&](CellRef cell) -> NodeHandle {
+    if (!create) return store_.FindNode(cell);
+    if (store_.GetOrCreateCell(cell, kUnprotectedDefaultFormat) == 0) return 0;
+    return store_.FindNode(cell);
+  };
+  WalkCode(code, table_, [&](const CodeStep& s) {
+    const uint8_t* operand = code.data() + s.operand;
+    if (s.op == opcode::kLink && create) sheet_has_links_ = true;
+    switch (s.op_class) {
+      case OpClass::kCell:
+        if (std::optional<CellRef> cell = position(operand)) {
+          if (!f(ReadReference(operand).node, *cell)) return ok = false;
+        }
+        return true;
+      case OpClass::kUserCall:
+        for (int i = 0; i < operand[0]; ++i) {
+          const uint8_t* ref = operand + 1 + i * kReferenceBytes;
+          if (std::optional<CellRef> cell = position(ref)) {
+            if (!f(ReadReference(ref).node, *cell)) return ok = false;
+          }
+        }
+        return true;
+      case OpClass::kRange: {
+        std::optional<CellRef> a = position(operand);
+        std::optional<CellRef> b = position(operand + kReferenceBytes);
+        if (!a || !b) return true;  // an invalid corner skips the range
+        RangeRef r = RangeRef::Of(*a, *b).Normalized();
+        if (!range_interior_) {
+          for (CellRef corner : {r.First(), r.Last()}) {
+            NodeHandle n = node_at(corner);
+            if (n == 0) {
+              if (create) return ok = false;
+              continue;
+            }
+            if (!f(n, corner)) return ok = false;
+            if (r.First() == r.Last()) break;
+          }
+          return true;
+        }
+        for (int row = r.first_row; row <= r.last_row; ++row) {
+          for (int col = r.first_column; col <= r.last_column; ++col) {
+            CellRef cell{static_cast<int16_t>(col), static_cast<int16_t>(row)};
+            NodeHandle n = node_at(cell);
+            if (n == 0) {
+              if (create) return ok = false;  // stop at the first failure
+              continue;
+            }
+            if (!f(n, cell)) return ok = false;
+          }
+        }
+        return true;
+      }
+      default: return true;
+    }
+  });
+  return ok;
+}
+
+bool Dependencies::Add(NodeHandle formula) {
+  BlockHandle rec = RecordOf(formula);
+  if (rec == 0) return true;
+  KindByte kb = store_.KindByteOf(rec);
+  if (!IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) != 0) return true;
+  FormulaCode code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
+  if (!code.HasEnd()) return true;
+  bool ok = ForEachReferencedCell(code, true, [&](NodeHandle cell, CellRef at) {
+    if (!AddEdge(cell, formula)) return false;
+    Progress(at);
+    return true;
+  });
+  MemoryManager& m = store_.memory();
+  if (m.HeapFree() < MemoryManager::kHeapReserve || m.node_pages_exhausted()) {
+    errors_.Fail("");
+    ok = false;
+  }
+  return ok;
+}
+
+void Dependencies::RemoveForCode(NodeHandle formula, const FormulaCode& code) {
+  ForEachReferencedCell(code, false, [&](NodeHandle cell, CellRef) {
+    RemoveEdge(cell, formula);
+    return true;
+  });
+}
+
+void Dependencies::Remove(NodeHandle formula) {
+  BlockHandle rec = RecordOf(formula);
+  if (rec == 0 || !IsFormulaKind(store_.KindOfRecord(rec))) return;
+  RemoveForCode(formula, FormulaCode::FromBytes(store_.FormulaCodeOf(rec)));
+}
+
+void Dependencies::Reset() {
+  index_.Clear();
+  prev_.clear();
+  owner_.clear();
+  sheet_has_links_ = false;
+  entered_cells_ = 0;
+}
+
+std::string Dependencies::Check() {
+  std::string fault;
+  size_t links = 0;
+  for (int row = 0; row < kRowCount && fault.empty(); ++row) {
+    for (NodeHandle n = store_.RowHead(row); n != 0 && fault.empty(); n = store_.NodeNext(n)) {
+      BlockHandle rec = store_.NodeRecord(n);
+      if (rec == 0 || store_.HasSingleDependent(rec)) continue;
+      uint32_t prev = 0;
+      for (uint32_t id = store_.DependentsWord(rec); id != 0; id = store_.Link(id).next) {
+        ++links;
+        NodeHandle d = store_.Link(id).dependent;
+        if (id >= prev_.size() || prev_[id] != prev || owner_[id] != n) {
+          fault = "link " + std::to_string(id) + " of a list is not tracked";
+        } else if (index_.Find(n, d) != id) {
+          fault = "link " + std::to_string(id) + " is not indexed";
+        }
+        if (!fault.empty()) break;
+        prev = id;
+      }
+    }
+  }
+  if (fault.empty() && links != index_.size()) {
+    fault = "index holds " + std::to_string(index_.size()) + " edges, lists " + std::to_string(links);
+  }
+  return fault;
+}
+
+}  // namespace planix

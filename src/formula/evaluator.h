@@ -1,0 +1,107 @@
+// Runs FormulaCode on a value stack.
+//
+// Each evaluation runs in a frame of its own: the code (copied out of the
+// store), the value slots and a string arena holding the texts of string
+// slots in stack order. Slots and arena grow as needed; a string is cut to
+// 240 characters. A function body may evaluate other code (a criterion, a
+// user function): that runs in the next frame, so the caller's slots stay
+// put, up to kMaxNesting frames deep (beyond that the inner evaluation is
+// ERR).
+//
+// Type rules: strings count as 0 in arithmetic (a blank cell is the empty
+// string); "&" joins texts, numbers in General form; comparisons compare two
+// strings by character codes and anything else by number; #AND#, #OR# work
+// bitwise on small integers. An error operand makes every operator's result
+// an error; every number result goes through TidyNumber, so a fault of the
+// real arithmetic (1/0, overflow, a root of a negative number) is ERR.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formula/formula_code.h"
+#include "formula/formula_settings.h"
+#include "formula/opcode_table.h"
+#include "formula/sheet_view.h"
+
+namespace planix {
+
+class FunctionCall;
+struct FunctionArg;
+
+class Evaluator {
+ public:
+  static constexpr int kMaxNesting = 32;
+
+  Evaluator(const OpcodeTable& table, const FormulaSettings& settings, SheetView& sheet);
+  ~Evaluator();
+  Evaluator(const Evaluator&) = delete;
+  Evaluator& operator=(const Evaluator&) = delete;
+
+  // Runs the code of the formula cell at `node` and stores its result.
+  // Cells of other kinds, code still in file form and code whose byte n is
+  // not the end opcode are left alone (false).
+  bool EvaluateCell(NodeHandle node);
+
+  // Runs code that belongs to no cell and returns its value. Re-entrant:
+  // function bodies may call it. ERR beyond kMaxNesting nested evaluations.
+  EvalValue EvaluateCode(const FormulaCode& code);
+
+  // How opcode 255 (a range name called as a function) runs; the call
+  // gives the arguments as numbers and the range. Unset: ERR.
+  void set_user_call(FunctionBody body) { user_call_ = body; }
+
+  const OpcodeTable& table() const { return table_; }
+  const FormulaSettings& settings() const { return settings_; }
+  SheetView& sheet() { return sheet_; }
+  // The kind of the cell the most recent cell reference pushed; nullopt
+  // before any, or when that position had no cell.
+  std::optional<CellKind> last_cell_kind() const { return last_cell_kind_; }
+  int depth() const { return depth_; }
+  // Evaluations that met code running short of values or past its end.
+  // Verified code never does; the evaluation then gives ERR.
+  uint64_t malformed() const { return malformed_; }
+
+  // The text of a number as "&" and text arguments write it.
+  std::string NumberText(double value) const;
+
+ private:
+  friend class FunctionCall;
+  struct Slot {
+    double number = 0;
+    uint32_t text_begin = 0;  // arena offset of the text (strings), or of where it would be
+    uint16_t text_size = 0;
+    ValueType type = ValueType::kNumber;
+    bool error = false;
+    uint8_t origin = 0;  // index in the code of the opcode that pushed the slot
+  };
+  struct Frame;
+
+  bool Run(Frame& f);
+  EvalValue TopValue(const Frame& f) const;
+  void PushNumber(Frame& f, double value, bool error, int origin);
+  void PushText(Frame& f, std::string_view text, bool error, int origin);
+  void PushCell(Frame& f, NodeHandle node, int origin);
+  void Pop(Frame& f, size_t count);
+  std::string_view TextOf(const Frame& f, const Slot& s) const;
+  void AppendText(const Frame& f, const Slot& s, std::string& out) const;
+  bool Binary(Frame& f, uint8_t op, int origin);
+  bool Call(Frame& f, uint8_t op, int argc, int origin, const FunctionDescriptor* d);
+  bool RangeOfSlot(const Frame& f, const Slot& s, bool allow_cell, RangeRef& range);
+  Frame& AcquireFrame();
+
+  const OpcodeTable& table_;
+  const FormulaSettings& settings_;
+  SheetView& sheet_;
+  FunctionBody user_call_ = nullptr;
+  std::vector<std::unique_ptr<Frame>> frames_;
+  int depth_ = 0;
+  std::optional<CellKind> last_cell_kind_;
+  uint64_t malformed_ = 0;
+};
+
+}  // namespace planix

@@ -1,0 +1,75 @@
+#include "formula/store_sheet.h"
+
+#include "formula/formula_code.h"
+
+namespace planix {
+
+NodeHandle StoreSheet::NodeForReference(CellRef cell) {
+  if (store_.GetOrCreateCell(cell, kDefaultFormat) == 0) return 0;
+  return store_.FindNode(cell);
+}
+
+std::optional<CellRef> StoreSheet::PositionOf(NodeHandle node) {
+  BlockHandle rec = RecordOf(node);
+  if (rec == 0) return std::nullopt;
+  return CellRef{static_cast<int16_t>(store_.NodeColumn(node)),
+                 static_cast<int16_t>(store_.RecordRow(rec))};
+}
+
+CellReading StoreSheet::Read(NodeHandle node) {
+  CellReading c;
+  BlockHandle rec = RecordOf(node);
+  if (rec == 0) return c;
+  const uint8_t* r = store_.RecordBytes(rec);
+  KindByte kb = record::Kind(r);
+  c.exists = true;
+  c.kind = KindOf(kb);
+  switch (c.kind) {
+    case CellKind::kNumberFormula:
+      c.error = (kb & kKindErrorBit) != 0;
+      c.number = c.error ? 0 : UnpackReal6(r + record::kContents);
+      break;
+    case CellKind::kRealNumber: c.number = UnpackReal6(r + record::kContents); break;
+    case CellKind::kIntegerNumber:
+      c.number = static_cast<int16_t>(LoadU16(r + record::kContents));
+      break;
+    case CellKind::kStringFormula:
+      c.error = (kb & kKindErrorBit) != 0;
+      c.text = store_.FormulaString(rec);
+      break;
+    case CellKind::kLabel: {
+      std::string_view label = store_.LabelText(rec);
+      c.text = label.empty() ? label : label.substr(1);
+      break;
+    }
+    case CellKind::kBlank: break;
+  }
+  return c;
+}
+
+bool StoreSheet::FormulaCodeOf(NodeHandle node, FormulaCode& code) {
+  BlockHandle rec = RecordOf(node);
+  if (rec == 0) return false;
+  KindByte kb = store_.KindByteOf(rec);
+  if (!IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) != 0) return false;
+  code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
+  return true;
+}
+
+void StoreSheet::StoreResult(NodeHandle node, const EvalValue& value) {
+  BlockHandle rec = RecordOf(node);
+  if (rec == 0 || !IsFormulaKind(store_.KindOfRecord(rec))) return;
+  bool error = value.error;
+  if (!error && value.is_string()) {
+    // Without memory for the string the formula has none; it shows ERR
+    // rather than a stale text.
+    error = !store_.SetFormulaString(rec, value.text);
+    if (error) store_.SetFormulaNumber(rec, 0);
+  } else {
+    store_.SetFormulaNumber(rec, error ? 0 : value.number);
+  }
+  KindByte kb = store_.KindByteOf(rec);
+  store_.SetKindByte(rec, static_cast<KindByte>(error ? (kb | kKindErrorBit) : (kb & ~kKindErrorBit)));
+}
+
+}  // namespace planix

@@ -18,11 +18,15 @@ struct Sheet {
   CellStore store{memory, errors};
 };
 
-CellRef RowMajor(int i) { return CellRef{static_cast<int16_t>(i % 256), static_cast<int16_t>(i / 256)}; }
+CellRef RowMajor(int i) {
+  return CellRef{static_cast<int16_t>(i % 256), static_cast<int16_t>(i / 256)};
+}
 CellRef ColumnMajor(int i) {
   return CellRef{static_cast<int16_t>(i / kRows), static_cast<int16_t>(i % kRows)};
 }
-double ValueFor(int i) { return i * 0.25; }  // three in four are reals
+double ValueFor(int i) {
+  return i * 0.25;
+}  // three in four are reals
 
 void Fill(CellStore& store, CellRef (*order)(int)) {
   for (int i = 0; i < kCells; ++i) store.StoreNumber(order(i), ValueFor(i));
@@ -42,8 +46,12 @@ void StoreNumbers(benchmark::State& state, CellRef (*order)(int)) {
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 
-void BM_StoreRowMajor(benchmark::State& state) { StoreNumbers(state, RowMajor); }
-void BM_StoreColumnMajor(benchmark::State& state) { StoreNumbers(state, ColumnMajor); }
+void BM_StoreRowMajor(benchmark::State& state) {
+  StoreNumbers(state, RowMajor);
+}
+void BM_StoreColumnMajor(benchmark::State& state) {
+  StoreNumbers(state, ColumnMajor);
+}
 
 // Looks every stored cell up, walking the sheet in the given order.
 void LookupEach(benchmark::State& state, CellRef (*order)(int)) {
@@ -57,8 +65,12 @@ void LookupEach(benchmark::State& state, CellRef (*order)(int)) {
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 
-void BM_LookupRowMajor(benchmark::State& state) { LookupEach(state, RowMajor); }
-void BM_LookupColumnMajor(benchmark::State& state) { LookupEach(state, ColumnMajor); }
+void BM_LookupRowMajor(benchmark::State& state) {
+  LookupEach(state, RowMajor);
+}
+void BM_LookupColumnMajor(benchmark::State& state) {
+  LookupEach(state, ColumnMajor);
+}
 
 void BM_Iterate256x400(benchmark::State& state) {
   Sheet sheet;

@@ -25,11 +25,21 @@ const std::vector<double>& MixedValues() {
     for (int i = 0; i < kValues; ++i) {
       double v = 0;
       switch (i % 5) {
-        case 0: v = static_cast<double>(random() % 100000); break;
-        case 1: v = static_cast<double>(random() % 10000000) / 100; break;
-        case 2: v = unit(random); break;
-        case 3: v = std::pow(10.0, unit(random) * 24 - 12); break;
-        default: v = unit(random) * 1e6; break;
+        case 0:
+          v = static_cast<double>(random() % 100000);
+          break;
+        case 1:
+          v = static_cast<double>(random() % 10000000) / 100;
+          break;
+        case 2:
+          v = unit(random);
+          break;
+        case 3:
+          v = std::pow(10.0, unit(random) * 24 - 12);
+          break;
+        default:
+          v = unit(random) * 1e6;
+          break;
       }
       out.push_back(random() % 5 == 0 ? -v : v);
     }
@@ -40,9 +50,9 @@ const std::vector<double>& MixedValues() {
 
 void ReportPerValue(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kValues);
-  state.counters["per_value"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kValues,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_value"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kValues,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RenderValue(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Typed date and time text, as cell entry, @DATEVAL and @TIMEVAL read it,
-// then written back in every date and time form. The input's first eight
-// bytes, taken as a double, also go through every format byte, which covers
-// the conversions of the number writers for values no parser produces.
+// then written back in every date and time form. The input's first ten
+// bytes also give a double, a format byte and a width for one rendering,
+// which reaches the number writers with values no parser produces.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -24,21 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int form = 0; form <= static_cast<int>(planix::DateForm::kSortable); ++form) {
       (void)planix::DateText(serial, static_cast<planix::DateForm>(form));
     }
-    (void)planix::TimeText(serial, planix::TimeForm::kHmsAmPm);
-    (void)planix::TimeText(serial, planix::TimeForm::kHm24);
+    (void)planix::TimeText(serial, planix::TimeForm::kHmAmPm);
     for (int format = 0x70; format <= 0x7F; ++format) {
       (void)planix::RenderValue(serial, static_cast<std::uint8_t>(format), 12, intl);
     }
   }
-  if (size >= sizeof(double)) {
+  if (size >= sizeof(double) + 2) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, data, sizeof bits);
     const double value = std::bit_cast<double>(bits);
-    for (int format = 0; format < 0x80; ++format) {
-      (void)planix::RenderValue(value, static_cast<std::uint8_t>(format), 12, intl);
-    }
+    const planix::CellText cell =
+        planix::RenderValue(value, data[sizeof bits], data[sizeof bits + 1], intl);
+    if (static_cast<int>(cell.text.size()) + cell.padding > data[sizeof bits + 1]) __builtin_trap();
     (void)planix::GeneralText(value);
-    (void)planix::FixedText(value, 15);
   }
   return 0;
 }

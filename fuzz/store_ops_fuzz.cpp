@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 8: {
         int visited = 0;
-        store.ForEachInRange(RangeRef::Of(cell, CellRef{static_cast<int16_t>(next()), static_cast<int16_t>(next() * 40)}),
+        store.ForEachInRange(RangeRef::Of(cell, CellRef{static_cast<int16_t>(next()),
+                                                        static_cast<int16_t>(next() * 40)}),
                              [&](CellRef at, NodeHandle node) {
                                if (store.NodeColumn(node) != at.column) std::abort();
                                return ++visited < 500;

@@ -5,16 +5,21 @@
 namespace planix {
 namespace {
 
-std::string RefText(const CodeReference& ref, SheetView* sheet) {
-  if (ref.node == 0) return "ERR";
+void AppendRef(std::string& out, const CodeReference& ref, SheetView* sheet) {
+  out += ' ';
+  if (ref.node == 0) {
+    out += "ERR";
+    return;
+  }
   std::optional<CellRef> cell = sheet ? sheet->PositionOf(ref.node) : std::nullopt;
   if (!cell) {
-    std::string s = "#" + GeneralText(static_cast<double>(ref.node), '.');
-    if (ref.column_absolute) s += "c";
-    if (ref.row_absolute) s += "r";
-    return s;
+    out += '#';
+    AppendGeneral(out, static_cast<double>(ref.node), '.');
+    if (ref.column_absolute) out += 'c';
+    if (ref.row_absolute) out += 'r';
+    return;
   }
-  return CellAddressText(*cell, ref.column_absolute, ref.row_absolute);
+  out += CellAddressText(*cell, ref.column_absolute, ref.row_absolute);
 }
 
 }  // namespace
@@ -24,32 +29,43 @@ std::string Disassemble(const FormulaCode& code, const OpcodeTable& table, Sheet
   WalkStatus status = WalkCode(code, table, [&](const CodeStep& s) {
     if (!out.empty()) out += " | ";
     const uint8_t* operand = code.data() + s.operand;
-    const OpcodeEntry& e = table.entry(s.op);
-    out += e.mnemonic;
+    out += table.entry(s.op).mnemonic;
     switch (s.op_class) {
-      case OpClass::kNumber: out += " " + GeneralText(ReadDouble(operand), '.'); break;
+      case OpClass::kNumber:
+        out += ' ';
+        AppendGeneral(out, ReadDouble(operand), '.');
+        break;
       case OpClass::kInteger:
-        out += " " + GeneralText(static_cast<int16_t>(ReadU16(operand)), '.');
+        out += ' ';
+        AppendGeneral(out, static_cast<int16_t>(ReadU16(operand)), '.');
         break;
       case OpClass::kString:
-        out += " \"" + std::string(reinterpret_cast<const char*>(operand)) + "\"";
+        out += " \"";
+        out += reinterpret_cast<const char*>(operand);
+        out += '"';
         break;
-      case OpClass::kCell: out += " " + RefText(ReadReference(operand), sheet); break;
+      case OpClass::kCell: AppendRef(out, ReadReference(operand), sheet); break;
       case OpClass::kRange:
-        out += " " + RefText(ReadReference(operand), sheet) + " " +
-               RefText(ReadReference(operand + kReferenceBytes), sheet);
+        AppendRef(out, ReadReference(operand), sheet);
+        AppendRef(out, ReadReference(operand + kReferenceBytes), sheet);
         break;
-      case OpClass::kFunctionVar: out += "/" + GeneralText(operand[0], '.'); break;
+      case OpClass::kFunctionVar:
+        out += '/';
+        AppendGeneral(out, operand[0], '.');
+        break;
       case OpClass::kUserCall: {
         int refs = operand[0];
-        for (int i = 0; i < refs; ++i) {
-          out += " " + RefText(ReadReference(operand + 1 + i * kReferenceBytes), sheet);
-        }
-        out += "/" + GeneralText(operand[1 + refs * kReferenceBytes], '.');
+        for (int i = 0; i < refs; ++i) AppendRef(out, ReadReference(operand + 1 + i * kReferenceBytes), sheet);
+        out += '/';
+        AppendGeneral(out, operand[1 + refs * kReferenceBytes], '.');
         break;
       }
       default:
-        if (!table.IsKnown(s.op)) out += "(" + GeneralText(s.op, '.') + ")";
+        if (!table.IsKnown(s.op)) {
+          out += '(';
+          AppendGeneral(out, s.op, '.');
+          out += ')';
+        }
         break;
     }
     return true;

@@ -396,9 +396,12 @@ EvalValue Evaluator::EvaluateCode(const FormulaCode& code) {
   if (depth_ >= kMaxNesting || !code.HasEnd()) return EvalValue::Error();
   Frame& f = AcquireFrame();
   f.code = code;
+  NodeHandle outer_cell = current_cell_;
+  current_cell_ = 0;
   ++depth_;
   bool ok = Run(f);
   --depth_;
+  current_cell_ = outer_cell;
   if (!ok) {
     ++malformed_;
     return EvalValue::Error();
@@ -410,9 +413,12 @@ bool Evaluator::EvaluateCell(NodeHandle node) {
   if (depth_ >= kMaxNesting) return false;
   Frame& f = AcquireFrame();
   if (!sheet_.FormulaCodeOf(node, f.code) || !f.code.HasEnd()) return false;
+  NodeHandle outer_cell = current_cell_;
+  current_cell_ = node;
   ++depth_;
   bool ok = Run(f);
   --depth_;
+  current_cell_ = outer_cell;
   if (!ok) ++malformed_;
   sheet_.StoreResult(node, ok ? TopValue(f) : EvalValue::Error());
   return true;

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/fn_environment.h"
 #include "formula/formula_code.h"
 #include "formula/formula_settings.h"
 #include "formula/opcode_table.h"
@@ -52,8 +53,13 @@ class Evaluator {
   EvalValue EvaluateCode(const FormulaCode& code);
 
   // How opcode 255 (a range name called as a function) runs; the call
-  // gives the arguments as numbers and the range. Unset: ERR.
+  // gives the arguments as numbers and the range. By default
+  // UserFunctionCall (functions_reference.cpp); null: ERR.
   void set_user_call(FunctionBody body) { user_call_ = body; }
+
+  // What the @functions take from outside the sheet (clock, seed, links)
+  // and the state they keep between calls.
+  FunctionEnvironment& functions() { return functions_; }
 
   const OpcodeTable& table() const { return table_; }
   const FormulaSettings& settings() const { return settings_; }
@@ -62,6 +68,9 @@ class Evaluator {
   // before any, or when that position had no cell.
   std::optional<CellKind> last_cell_kind() const { return last_cell_kind_; }
   int depth() const { return depth_; }
+  // The formula cell whose code the innermost EvaluateCell runs; 0 while
+  // code that belongs to no cell runs (or none).
+  NodeHandle current_cell() const { return current_cell_; }
   // Evaluations that met code running short of values or past its end.
   // Verified code never does; the evaluation then gives ERR.
   uint64_t malformed() const { return malformed_; }
@@ -97,9 +106,11 @@ class Evaluator {
   const OpcodeTable& table_;
   const FormulaSettings& settings_;
   SheetView& sheet_;
-  FunctionBody user_call_ = nullptr;
+  FunctionBody user_call_ = UserFunctionCall;
+  FunctionEnvironment functions_;
   std::vector<std::unique_ptr<Frame>> frames_;
   int depth_ = 0;
+  NodeHandle current_cell_ = 0;
   std::optional<CellKind> last_cell_kind_;
   uint64_t malformed_ = 0;
 };

@@ -51,6 +51,19 @@ struct FunctionDescriptor {
 
 // Groups of built-in functions, one file each.
 std::span<const FunctionDescriptor> CoreFunctions();     // functions_core.cpp
+// Names, counts and kinds of the functions no group has taken yet: entered
+// after the groups, for the opcodes still free.
 std::span<const FunctionDescriptor> PendingFunctions();  // functions_pending.cpp
+std::span<const FunctionDescriptor> MathFunctions();       // functions_math.cpp
+std::span<const FunctionDescriptor> InfoFunctions();       // functions_info.cpp
+std::span<const FunctionDescriptor> FinancialFunctions();  // functions_financial.cpp
+std::span<const FunctionDescriptor> AggregateFunctions();  // functions_aggregate.cpp
+std::span<const FunctionDescriptor> DatabaseFunctions();   // functions_database.cpp
+std::span<const FunctionDescriptor> LookupFunctions();     // functions_lookup.cpp
+std::span<const FunctionDescriptor> ReferenceFunctions();  // functions_reference.cpp
+std::span<const FunctionDescriptor> StringFunctions();     // functions_string.cpp
+std::span<const FunctionDescriptor> DateTimeFunctions();   // functions_datetime.cpp
+// The body of opcode 255, a range name called as a function (functions_reference.cpp).
+void UserFunctionCall(FunctionCall& call);
 
 }  // namespace planix

@@ -49,7 +49,18 @@ constexpr Operand kOperands[] = {
 
 using Group = std::span<const FunctionDescriptor> (*)();
 // Every group of built-in functions. A new group file adds its line here.
-constexpr Group kGroups[] = {CoreFunctions, PendingFunctions};
+constexpr Group kGroups[] = {
+    CoreFunctions,
+    MathFunctions,
+    InfoFunctions,
+    FinancialFunctions,
+    AggregateFunctions,
+    DatabaseFunctions,
+    LookupFunctions,
+    ReferenceFunctions,
+    StringFunctions,
+    DateTimeFunctions,
+};
 
 }  // namespace
 
@@ -61,6 +72,10 @@ OpcodeTable::OpcodeTable() {
   entries_[opcode::kUserCall] = OpcodeEntry{OpClass::kUserCall, "", "", "usercall", nullptr};
   for (Group group : kGroups) {
     for (const FunctionDescriptor& d : group()) Enter(d);
+  }
+  // Functions still without a body fill the opcodes no group has taken.
+  for (const FunctionDescriptor& d : PendingFunctions()) {
+    if (entries_[d.opcode].function == nullptr) Enter(d);
   }
 }
 

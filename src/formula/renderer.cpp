@@ -88,8 +88,21 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
         stack.push_back(RangeText(ReadReference(operand), ReadReference(operand + kReferenceBytes),
                                   show_names));
         break;
-      case OpClass::kParens: stack.push_back("(" + pop() + ")"); break;
-      case OpClass::kPrefix: stack.push_back(std::string(e.symbol) + pop()); break;
+      case OpClass::kParens: {
+        std::string inner = pop();
+        std::string text = "(";
+        text += inner;
+        text += ')';
+        stack.push_back(std::move(text));
+        break;
+      }
+      case OpClass::kPrefix: {
+        std::string operand_text = pop();
+        std::string text(e.symbol);
+        text += operand_text;
+        stack.push_back(std::move(text));
+        break;
+      }
       case OpClass::kPostfix: stack.push_back(pop() + std::string(e.symbol)); break;
       case OpClass::kInfix: {
         std::string right = pop();

@@ -36,8 +36,8 @@ class PrinterSetupList {
   std::vector<PrinterSetup> entries_;
 };
 
-// Reads home_dir + "PLANIX.prt"; a missing or unreadable file gives an empty
-// list, without a message.
+// Reads home_dir + "PLANIX.prt"; a missing, unreadable or over-large (above
+// 64 KiB) file gives an empty list, without a message.
 PrinterSetupList ReadPrinterSetupFile(const DosFiles& files, std::string_view home_dir);
 
 }  // namespace planix

@@ -94,7 +94,9 @@ inline constexpr CellKind KindOf(KindByte kind_byte) {
 }
 
 // Little-endian field access on record and node bytes.
-inline uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t LoadU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t LoadU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -118,10 +120,18 @@ inline constexpr uint32_t kRow = 5;
 inline constexpr uint32_t kKind = 7;
 inline constexpr uint32_t kContents = 8;
 
-inline uint32_t Dependents(const uint8_t* r) { return LoadU32(r + kDependents); }
-inline FormatByte Format(const uint8_t* r) { return r[kFormat]; }
-inline int16_t Row(const uint8_t* r) { return static_cast<int16_t>(LoadU16(r + kRow)); }
-inline KindByte Kind(const uint8_t* r) { return r[kKind]; }
+inline uint32_t Dependents(const uint8_t* r) {
+  return LoadU32(r + kDependents);
+}
+inline FormatByte Format(const uint8_t* r) {
+  return r[kFormat];
+}
+inline int16_t Row(const uint8_t* r) {
+  return static_cast<int16_t>(LoadU16(r + kRow));
+}
+inline KindByte Kind(const uint8_t* r) {
+  return r[kKind];
+}
 }  // namespace record
 
 // CellNode fields, on the node's bytes.
@@ -130,9 +140,15 @@ inline constexpr uint32_t kColumn = 0;
 inline constexpr uint32_t kNext = 1;
 inline constexpr uint32_t kRecord = 5;
 
-inline uint8_t Column(const uint8_t* n) { return n[kColumn]; }
-inline uint32_t Next(const uint8_t* n) { return LoadU32(n + kNext); }
-inline uint32_t Record(const uint8_t* n) { return LoadU32(n + kRecord); }
+inline uint8_t Column(const uint8_t* n) {
+  return n[kColumn];
+}
+inline uint32_t Next(const uint8_t* n) {
+  return LoadU32(n + kNext);
+}
+inline uint32_t Record(const uint8_t* n) {
+  return LoadU32(n + kRecord);
+}
 }  // namespace node
 
 // The size of a record from its bytes (kind and contents), as allocated.

@@ -13,8 +13,8 @@ RangeRef RangeRef::Normalized() const {
 bool RangeRef::Contains(CellRef cell) const {
   if (!IsSet()) return false;
   RangeRef r = Normalized();
-  return cell.column >= r.first_column && cell.column <= r.last_column &&
-         cell.row >= r.first_row && cell.row <= r.last_row;
+  return cell.column >= r.first_column && cell.column <= r.last_column && cell.row >= r.first_row &&
+         cell.row <= r.last_row;
 }
 
 std::string ColumnLetters(int column) {
@@ -53,8 +53,12 @@ std::string RangeAddressText(RangeRef range, int page_length) {
 
 namespace {
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads upper-case letters as a bijective base-26 number (A = 0); saturates
 // far above every valid value instead of overflowing.

@@ -16,7 +16,9 @@ constexpr const char kUnableToAllocate[] = "Unable to Allocate Cell";
 CellStore::CellStore(MemoryManager& memory, ErrorState& errors)
     : memory_(memory), errors_(errors) {}
 
-CellStore::~CellStore() { Clear(); }
+CellStore::~CellStore() {
+  Clear();
+}
 
 void CellStore::Clear() {
   for (auto& group : groups_) {
@@ -110,25 +112,6 @@ NodeHandle CellStore::CreateNodeAfter(RowGroup*& group, CellRef cell, NodeHandle
   return n;
 }
 
-void CellStore::UnlinkNewNode(CellRef cell, NodeHandle n) {
-  RowGroup* group = GroupFor(cell.row);
-  if (group == nullptr) return;
-  int r = cell.row & 63;
-  NodeHandle next = NodeNext(n);
-  if (group->head[r] == n) {
-    group->head[r] = next;
-  } else {
-    for (NodeHandle p = group->head[r]; p != 0; p = NodeNext(p)) {
-      if (NodeNext(p) == n) {
-        SetNodeNext(p, next);
-        break;
-      }
-    }
-  }
-  if (group->hint[r] == n) group->hint[r] = 0;
-  memory_.ReleaseNode(n);
-}
-
 NodeHandle CellStore::GetOrCreateNode(CellRef cell) {
   if (!cell.IsValid()) {
     errors_.Fail(kOutOfRange);
@@ -187,7 +170,9 @@ BlockHandle CellStore::GetOrCreateCell(CellRef cell, FormatByte placeholder_form
 
 // --- Stores -------------------------------------------------------------------------
 
-BlockHandle CellStore::AllocateRecord(uint32_t size) { return memory_.AllocateBlock(size); }
+BlockHandle CellStore::AllocateRecord(uint32_t size) {
+  return memory_.AllocateBlock(size);
+}
 
 StoreResult CellStore::FailStore(StoreStatus status, NodeHandle node) {
   switch (status) {
@@ -244,7 +229,8 @@ void CellStore::FreeRecordBlock(BlockHandle rec) {
 // anything else changes, so a failure leaves the cell (and its dependents) as
 // it was; a node this call created is unlinked again.
 template <class Fill>
-StoreResult CellStore::Replace(CellRef cell, int format, uint32_t size, KindByte kind, Fill&& fill) {
+StoreResult CellStore::Replace(CellRef cell, int format, uint32_t size, KindByte kind,
+                               Fill&& fill) {
   if (!cell.IsValid()) return FailStore(StoreStatus::kOutOfRange);
   RowGroup* group = GroupFor(cell.row);
   Found f;
@@ -306,9 +292,10 @@ StoreResult CellStore::StoreNumber(CellRef cell, double value, int format) {
   if (t.error) return FailStore(StoreStatus::kInvalid);
   double v = t.value;
   if (IsIntegerCellValue(v)) {
-    return Replace(cell, format, kIntegerRecordSize, static_cast<KindByte>(CellKind::kIntegerNumber),
-                   [v](uint8_t* r) {
-                     StoreU16(r + record::kContents, static_cast<uint16_t>(static_cast<int16_t>(v)));
+    return Replace(cell, format, kIntegerRecordSize,
+                   static_cast<KindByte>(CellKind::kIntegerNumber), [v](uint8_t* r) {
+                     StoreU16(r + record::kContents,
+                              static_cast<uint16_t>(static_cast<int16_t>(v)));
                    });
   }
   return Replace(cell, format, kRealRecordSize, static_cast<KindByte>(CellKind::kRealNumber),
@@ -339,7 +326,8 @@ StoreResult CellStore::StoreFormula(CellRef cell, std::span<const uint8_t> code,
     return FailStore(StoreStatus::kInvalid);
   }
   bool is_string = init.kind == CellKind::kStringFormula;
-  KindByte kind = static_cast<KindByte>(is_string ? CellKind::kStringFormula : CellKind::kNumberFormula);
+  KindByte kind =
+      static_cast<KindByte>(is_string ? CellKind::kStringFormula : CellKind::kNumberFormula);
   if (init.error) kind |= kKindErrorBit;
   if (init.file_form) kind |= kKindFileFormBit;
   uint32_t size = kFormulaRecordBase + code[0];
@@ -484,19 +472,6 @@ FormatByte CellStore::FormatAt(CellRef cell) {
   return rec != 0 ? FormatOf(rec) : global_format_;
 }
 
-double CellStore::ValueOf(BlockHandle rec) {
-  const uint8_t* r = memory_.Address(rec);
-  switch (record::Kind(r) & 0x0F) {  // kind plus error bit: ERR formulas are not values
-    case static_cast<uint8_t>(CellKind::kNumberFormula):
-    case static_cast<uint8_t>(CellKind::kRealNumber):
-      return UnpackReal6(r + record::kContents);
-    case static_cast<uint8_t>(CellKind::kIntegerNumber):
-      return static_cast<int16_t>(LoadU16(r + record::kContents));
-    default:
-      return 0.0;
-  }
-}
-
 std::string_view CellStore::LabelText(BlockHandle rec) {
   const uint8_t* r = memory_.Address(rec);
   if (KindOf(record::Kind(r)) != CellKind::kLabel) return {};
@@ -588,7 +563,7 @@ uint32_t CellStore::NewLink(NodeHandle dependent, uint32_t next) {
     return 0;
   }
   if (!memory_.ChargeHeap(kLinkBytes)) return 0;
-  uint32_t id;
+  uint32_t id = 0;
   if (!free_links_.empty()) {
     id = free_links_.back();
     free_links_.pop_back();
@@ -637,7 +612,9 @@ std::string CellStore::CheckStore() {
     ++groups;
     for (int r = 0; r < 64; ++r) {
       int row = g * 64 + r;
-      auto at_row = [row](const char* what) { return "row " + std::to_string(row + 1) + ": " + what; };
+      auto at_row = [row](const char* what) {
+        return "row " + std::to_string(row + 1) + ": " + what;
+      };
       int prev_column = -1;
       bool hint_found = group->hint[r] == 0;
       for (NodeHandle n = group->head[r]; n != 0; n = NodeNext(n)) {
@@ -661,9 +638,11 @@ std::string CellStore::CheckStore() {
           return at(std::string("record lies in free space"));
         }
         const uint8_t* b = memory_.Address(rec);
-        if (record::Row(b) != row) return at(std::string("record row field is ") + std::to_string(record::Row(b)));
+        if (record::Row(b) != row)
+          return at(std::string("record row field is ") + std::to_string(record::Row(b)));
         KindByte kb = record::Kind(b);
-        if ((kb & kKindMask) > static_cast<uint8_t>(CellKind::kBlank)) return at(std::string("bad kind"));
+        if ((kb & kKindMask) > static_cast<uint8_t>(CellKind::kBlank))
+          return at(std::string("bad kind"));
         CellKind kind = KindOf(kb);
         if (kind == CellKind::kLabel &&
             (b[record::kContents] == 0 || b[record::kContents] > kMaxLabelLength ||
@@ -676,17 +655,20 @@ std::string CellStore::CheckStore() {
         if (kind == CellKind::kStringFormula) {
           BlockHandle s = LoadU32(b + record::kContents);
           if (s != 0) {
-            if (!(s & MemoryManager::kHeapHandleTag)) return at(std::string("string is not a heap block"));
+            if (!(s & MemoryManager::kHeapHandleTag))
+              return at(std::string("string is not a heap block"));
             strings += 1u + memory_.Address(s)[0];
           }
           b = memory_.Address(rec);
         }
         uint32_t word = record::Dependents(b);
         if (word != 0 && (kb & kKindSingleDependentBit)) {
-          if (!memory_.IsNodeAllocated(word)) return at(std::string("single dependent is not a node"));
+          if (!memory_.IsNodeAllocated(word))
+            return at(std::string("single dependent is not a node"));
         } else if (word != 0) {
           for (uint32_t id = word; id != 0; id = links_[id - 1].next) {
-            if (id > links_.size() || links_[id - 1].dependent == 0) return at(std::string("bad dependents link"));
+            if (id > links_.size() || links_[id - 1].dependent == 0)
+              return at(std::string("bad dependents link"));
             if (link_seen[id]) return at(std::string("dependents link reached twice"));
             link_seen[id] = 1;
             ++links_reached;

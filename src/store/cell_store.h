@@ -22,8 +22,8 @@
 // creating call, "Protected Cell" for a protected target under global
 // protection, "Unable to Allocate Cell" (with the out-of-memory flag) when a
 // node or record cannot be had. A failed store leaves the cell as it was: the
-// new record is allocated before the old one is touched, and only the node a
-// failed call created is unlinked again.
+// new record is allocated before the old one or the row is touched, and a new
+// node is linked in only once its record is in hand.
 #pragma once
 
 #include <array>
@@ -61,8 +61,8 @@ enum class StoreStatus {
 
 struct StoreResult {
   StoreStatus status = StoreStatus::kInvalid;
-  NodeHandle node = 0;      // the cell's node (0 when none could be had)
-  BlockHandle record = 0;   // the new record (0 unless stored)
+  NodeHandle node = 0;     // the cell's node (0 when none could be had)
+  BlockHandle record = 0;  // the new record (0 unless stored)
   bool ok() const { return status == StoreStatus::kStored; }
 };
 
@@ -70,9 +70,9 @@ struct StoreResult {
 // file's kind and value; typed entries take the defaults).
 struct FormulaInit {
   CellKind kind = CellKind::kNumberFormula;  // or kStringFormula
-  double value = 0;        // NumberFormula: the current value
-  bool error = false;      // KindByte bit 3: the current value is ERR
-  bool file_form = false;  // KindByte bit 4: the code awaits linking
+  double value = 0;                          // NumberFormula: the current value
+  bool error = false;                        // KindByte bit 3: the current value is ERR
+  bool file_form = false;                    // KindByte bit 4: the code awaits linking
 };
 
 class CellStore {
@@ -91,6 +91,8 @@ class CellStore {
   // cell's format, or the global default for a new cell".
   static constexpr int kKeepFormat = -1;
 
+  // The memory manager must outlive the store (the destructor gives every
+  // record back to it).
   CellStore(MemoryManager& memory, ErrorState& errors);
   ~CellStore();
   CellStore(const CellStore&) = delete;
@@ -165,8 +167,8 @@ class CellStore {
   }
   // `code` is the whole counted FormulaCode (byte 0 = n, n + 1 bytes, at most
   // 240). The caller enters the dependencies afterwards (unless loading).
-  StoreResult StoreFormula(CellRef cell, std::span<const uint8_t> code, const FormulaInit& init = {},
-                           int format = kKeepFormat);
+  StoreResult StoreFormula(CellRef cell, std::span<const uint8_t> code,
+                           const FormulaInit& init = {}, int format = kKeepFormat);
   // The erase command: a Blank of format 0xFF.
   StoreResult EraseCell(CellRef cell) { return StoreBlank(cell, kDefaultFormat); }
   // Frees a cell's record (copying an empty source over it). A record that
@@ -215,11 +217,26 @@ class CellStore {
   void SetRecordRow(BlockHandle record, int row);
   uint32_t RecordSizeOf(BlockHandle record) { return RecordSize(RecordBytes(record)); }
 
-  // Format at a position: the record's, or the global default.
+  // Format at a position, or of a node: the record's, or the global default.
   FormatByte FormatAt(CellRef cell);
+  FormatByte FormatOfNode(NodeHandle node) {
+    BlockHandle r = NodeRecord(node);
+    return r != 0 ? FormatOf(r) : global_format_;
+  }
   // Value of a cell: a numeric formula without error and a real give their
   // value, an integer its value, everything else 0.
-  double ValueOf(BlockHandle record);
+  double ValueOf(BlockHandle record) {
+    const uint8_t* r = RecordBytes(record);
+    switch (record::Kind(r) & 0x0F) {  // kind plus error bit: ERR formulas are no value
+      case static_cast<uint8_t>(CellKind::kNumberFormula):
+      case static_cast<uint8_t>(CellKind::kRealNumber):
+        return UnpackReal6(r + record::kContents);
+      case static_cast<uint8_t>(CellKind::kIntegerNumber):
+        return static_cast<int16_t>(LoadU16(r + record::kContents));
+      default:
+        return 0.0;
+    }
+  }
   double ValueAt(CellRef cell) {
     BlockHandle r = FindCell(cell);
     return r ? ValueOf(r) : 0.0;
@@ -306,7 +323,6 @@ class CellStore {
   };
   Found Lookup(RowGroup* group, int row, int column);
   NodeHandle CreateNodeAfter(RowGroup*& group, CellRef cell, NodeHandle prev, NodeHandle next);
-  void UnlinkNewNode(CellRef cell, NodeHandle node);
   RowGroup* GroupFor(int row) const { return groups_[row >> 6].get(); }
   RowGroup* EnsureGroup(int row);
   BlockHandle AllocateRecord(uint32_t size);

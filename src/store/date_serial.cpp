@@ -25,8 +25,7 @@ double DateSerial(double year, double month, double day) {
     year -= 1;
   }
   if (year < 100) year += year >= 50 ? 1900 : 2000;
-  double serial =
-      std::trunc((month + 1) * 30.6001) + std::floor(year * 365.25) + day - 694024.0;
+  double serial = std::trunc((month + 1) * 30.6001) + std::floor(year * 365.25) + day - 694024.0;
   if (serial >= kFirstGregorianUncorrected) {
     const double century = std::floor(year / 100);
     serial = serial - century + std::floor(century / 4) + 2;

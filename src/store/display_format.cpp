@@ -31,18 +31,13 @@ void PadLeft(std::string& text, std::size_t field) {
 // trailing blank otherwise. A value that rounds to zero counts as positive.
 void AppendComma(std::string& out, double value, int decimals, std::string_view currency,
                  const InternationalSettings& intl) {
-  DecimalNumber number = ToDecimal(value);
-  const bool negative = number.negative;
-  number.negative = false;
   std::string digits;
-  AppendFixed(digits, number, decimals, intl.decimal_char, intl.thousands_char);
-  const bool shows_negative =
-      negative && digits.find_first_not_of(std::string{'0', intl.decimal_char, intl.thousands_char}) !=
-                      std::string::npos;
-  if (shows_negative) out += '(';
+  AppendFixed(digits, ToDecimal(value), decimals, intl.decimal_char, intl.thousands_char);
+  const bool negative = digits.front() == '-';  // no sign when it rounds to zero
+  if (negative) out += '(';
   out += currency;
-  out += digits;
-  out += shows_negative ? ')' : ' ';
+  out.append(digits, negative ? 1 : 0);
+  out += negative ? ')' : ' ';
 }
 
 void AppendPercent(std::string& out, double value, int decimals, char decimal_char) {
@@ -98,8 +93,7 @@ std::string GeneralCellText(double value, int width, char decimal_char) {
   std::string text;
   AppendGeneral(text, value, decimal_char);
   const int field = width - 1;
-  if (field >= 0 && static_cast<int>(text.size()) > field &&
-      text.find('E') == std::string::npos) {
+  if (field >= 0 && static_cast<int>(text.size()) > field && text.find('E') == std::string::npos) {
     const std::size_t point = text.find(decimal_char);
     if (point != std::string::npos && static_cast<int>(point) < field) {
       text.resize(static_cast<std::size_t>(field));
@@ -151,9 +145,9 @@ std::string FractionText(double value, int power, char decimal_char) {
     } else {
       text += '-';
     }
-    text += std::to_string(numerator);
+    text += FixedText(numerator, 0);
     text += '/';
-    text += std::to_string(denominator);
+    text += FixedText(denominator, 0);
   }
   return text;
 }
@@ -171,15 +165,14 @@ std::string MaskText(double value, std::string_view mask, const InternationalSet
     fraction_mask = integer_mask.substr(point + 1);
     integer_mask = integer_mask.substr(0, point);
   }
-  DecimalNumber number = ToDecimal(value);
-  const bool negative = number.negative;
-  number.negative = false;
   std::string digits;
-  AppendFixed(digits, number, 2, '.');
-  const std::size_t digit_point = digits.size() - 3;
-
+  AppendFixed(digits, ToDecimal(value), 2, '.');
   std::string text;
-  if (negative && digits.find_first_not_of("0.") != std::string::npos) text += '-';
+  if (digits.front() == '-') {  // no sign when it rounds to zero
+    text += '-';
+    digits.erase(0, 1);
+  }
+  const std::size_t digit_point = digits.size() - 3;
   text += prefix;
   text += FillMask(integer_mask, std::string_view(digits).substr(0, digit_point), true);
   if (point != std::string_view::npos) {
@@ -221,8 +214,7 @@ std::optional<DateForm> DateFormOfFormat(std::uint8_t format, const Internationa
   }
 }
 
-std::optional<DateOrder> DateOrderOfFormat(std::uint8_t format,
-                                           const InternationalSettings& intl) {
+std::optional<DateOrder> DateOrderOfFormat(std::uint8_t format, const InternationalSettings& intl) {
   switch (format & format_byte::kFormatBits) {
     case format_byte::kMonthDayYear:
       return intl.day_first_dates ? DateOrder::kDayMonthYear : DateOrder::kMonthDayYear;
@@ -334,8 +326,7 @@ CellText LabelCellText(std::string_view label, int width) {
   width = std::max(width, 0);
   const char prefix = label.empty() ? '\'' : label.front();
   const bool has_prefix = prefix == '\'' || prefix == '"' || prefix == '^' || prefix == '\\' ||
-                          prefix == '|' || prefix == kLabelDotsBefore ||
-                          prefix == kLabelDotsAfter;
+                          prefix == '|' || prefix == kLabelDotsBefore || prefix == kLabelDotsAfter;
   const std::string_view text = has_prefix && !label.empty() ? label.substr(1) : label;
   const int length = static_cast<int>(text.size());
   const std::size_t fill = static_cast<std::size_t>(std::max(width - length, 0));

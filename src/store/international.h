@@ -43,9 +43,7 @@ struct InternationalSettings {
   int mask_count = 3;
 
   // The currency string as rendered: at most four characters.
-  std::string_view Currency() const {
-    return std::string_view(currency).substr(0, kMaxCurrency);
-  }
+  std::string_view Currency() const { return std::string_view(currency).substr(0, kMaxCurrency); }
 
   // The mask text of mask number 1..7, empty when the slot holds none.
   std::string_view MaskText(int number) const {

@@ -11,11 +11,17 @@ namespace planix {
 
 namespace {
 
-uint32_t RoundBlockSize(uint32_t size) { return size <= 4 ? 4 : (size + 3) & ~3u; }
+uint32_t RoundBlockSize(uint32_t size) {
+  return size <= 4 ? 4 : (size + 3) & ~3u;
+}
 
 // Free-list element fields within a page: size at +0, next offset at +2.
-uint16_t FreeSize(const uint8_t* page, uint32_t offset) { return LoadU16(page + offset); }
-uint16_t FreeNext(const uint8_t* page, uint32_t offset) { return LoadU16(page + offset + 2); }
+uint16_t FreeSize(const uint8_t* page, uint32_t offset) {
+  return LoadU16(page + offset);
+}
+uint16_t FreeNext(const uint8_t* page, uint32_t offset) {
+  return LoadU16(page + offset + 2);
+}
 void SetFreeSize(uint8_t* page, uint32_t offset, uint32_t size) {
   StoreU16(page + offset, static_cast<uint16_t>(size));
 }
@@ -58,13 +64,17 @@ MemoryManager::MemoryManager(ErrorState& errors, const PoolOptions& options)
   pool_total_ = pool_free_ = static_cast<uint32_t>(page_count_) * page_size_;
 }
 
-MemoryManager::~MemoryManager() { ReleaseAtExit(); }
+MemoryManager::~MemoryManager() {
+  ReleaseAtExit();
+}
 
 void MemoryManager::SetUpSwap(const PoolOptions& options) {
-  int pages = options.swap_pages <= 0 ? kDefaultSwapPages : std::min(options.swap_pages, kMaxSwapPages);
+  int pages =
+      options.swap_pages <= 0 ? kDefaultSwapPages : std::min(options.swap_pages, kMaxSwapPages);
   int setting = options.buffer_pages <= 0 ? kDefaultBuffers : options.buffer_pages;
   uint32_t heap_free = HeapFree();
-  int heap_limit = heap_free > 64000 ? static_cast<int>((heap_free - 64000) / kSwapPageSize) : kMinBuffers;
+  int heap_limit =
+      heap_free > 64000 ? static_cast<int>((heap_free - 64000) / kSwapPageSize) : kMinBuffers;
   setting = std::min(setting, heap_limit);
   setting = std::clamp(setting, kMinBuffers, kMaxBuffers);
   int buffers = std::min(setting + 1, pages);
@@ -192,18 +202,7 @@ BlockHandle MemoryManager::AllocateBlock(uint32_t size) {
       errors_.OutOfMemory("Out of Memory " + std::to_string(s));
       return 0;
     }
-    uint32_t slot;
-    if (!free_heap_slots_.empty()) {
-      slot = free_heap_slots_.back();
-      free_heap_slots_.pop_back();
-    } else {
-      slot = static_cast<uint32_t>(heap_blocks_.size());
-      heap_blocks_.emplace_back();
-    }
-    heap_blocks_[slot].bytes.reset(new uint8_t[s]);
-    heap_blocks_[slot].size = s;
-    heap_used_ += s;
-    return kHeapHandleTag | slot;
+    return NewHeapBlock(s);
   }
   if (pool_free_ <= kPoolReserve || s > FreshBlockSize() || !TakeAllocationTicket()) {
     errors_.MarkOutOfMemory();
@@ -255,7 +254,11 @@ BlockHandle MemoryManager::AllocateHeapBlock(uint32_t size) {
     errors_.OutOfMemory("Out of Memory " + std::to_string(size));
     return 0;
   }
-  uint32_t slot;
+  return NewHeapBlock(size);
+}
+
+BlockHandle MemoryManager::NewHeapBlock(uint32_t size) {
+  uint32_t slot = 0;
   if (!free_heap_slots_.empty()) {
     slot = free_heap_slots_.back();
     free_heap_slots_.pop_back();
@@ -278,7 +281,9 @@ bool MemoryManager::ChargeHeap(uint32_t size) {
   return true;
 }
 
-void MemoryManager::RefundHeap(uint32_t size) { heap_used_ -= std::min(size, heap_used_); }
+void MemoryManager::RefundHeap(uint32_t size) {
+  heap_used_ -= std::min(size, heap_used_);
+}
 
 // --- Swap buffers ---------------------------------------------------------------
 //
@@ -413,7 +418,8 @@ void MemoryManager::ReleaseNode(NodeHandle handle) {
 bool MemoryManager::IsNodeAllocated(NodeHandle handle) const {
   uint32_t page = handle >> 16;
   uint32_t slot = handle & 0xFFFFu;
-  if (page >= static_cast<uint32_t>(kNodePages) || slot < 1 || slot > kSlotsPerNodePage) return false;
+  if (page >= static_cast<uint32_t>(kNodePages) || slot < 1 || slot > kSlotsPerNodePage)
+    return false;
   if (node_page_[page] == nullptr) return false;
   return (SlotMap(node_page_[page]) >> (slot - 1)) & 1;
 }
@@ -439,7 +445,8 @@ bool MemoryManager::IsInsideFreeBlock(BlockHandle handle) const {
   uint32_t offset = handle & 0xFFFFu;
   if (page >= static_cast<uint32_t>(page_count_) || !page_initialised_[page]) return true;
   const uint8_t* p = PageBytes(page);
-  for (uint32_t cur = FreeNext(p, 0), steps = 0; cur != 0 && steps < page_size_; cur = FreeNext(p, cur), ++steps) {
+  for (uint32_t cur = FreeNext(p, 0), steps = 0; cur != 0 && steps < page_size_;
+       cur = FreeNext(p, cur), ++steps) {
     if (offset >= cur && offset < cur + FreeSize(p, cur)) return true;
   }
   return false;
@@ -453,7 +460,8 @@ std::vector<std::pair<uint32_t, uint32_t>> MemoryManager::FreeList(uint32_t page
     return blocks;
   }
   const uint8_t* p = PageBytes(page);
-  for (uint32_t cur = FreeNext(p, 0); cur != 0 && blocks.size() < page_size_ / 4; cur = FreeNext(p, cur)) {
+  for (uint32_t cur = FreeNext(p, 0); cur != 0 && blocks.size() < page_size_ / 4;
+       cur = FreeNext(p, cur)) {
     blocks.emplace_back(cur, FreeSize(p, cur));
   }
   return blocks;
@@ -480,7 +488,8 @@ std::string MemoryManager::Check() const {
       if (++steps > page_size_ / 4) return where(": free list does not end");
       uint32_t size = FreeSize(p, cur);
       if (cur % 4 != 0 || size % 4 != 0 || size < 4) return where(": misaligned");
-      if (cur < last_end || (cur == last_end && cur != 4)) return where(": out of order or unmerged");
+      if (cur < last_end || (cur == last_end && cur != 4))
+        return where(": out of order or unmerged");
       if (cur + size > 4 + FreshBlockSize()) return where(": runs past the page");
       last_end = cur + size;
       expected_free += size;

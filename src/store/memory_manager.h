@@ -58,11 +58,11 @@ enum class PoolMode { kNone, kEms, kSwapFile };
 
 // The pool settings of the command line, already parsed by the shell.
 struct PoolOptions {
-  bool refuse_ems = false;   // "/NE"
-  bool swap_file = false;    // "/VM": a swap-file pool instead of EMS
-  int swap_pages = 0;        // "/VM" n: 0 gives 200; at most 500
-  int buffer_pages = 0;      // "/VI" n: 0 gives 13; see MemoryManager::kMinBuffers
-  std::string swap_dir;      // "/VP=" as a host directory; empty: current directory
+  bool refuse_ems = false;     // "/NE"
+  bool swap_file = false;      // "/VM": a swap-file pool instead of EMS
+  int swap_pages = 0;          // "/VM" n: 0 gives 200; at most 500
+  int buffer_pages = 0;        // "/VI" n: 0 gives 13; see MemoryManager::kMinBuffers
+  std::string swap_dir;        // "/VP=" as a host directory; empty: current directory
   bool write_economy = false;  // "/RO" (swap mode only)
   // The emulated expanded memory: pages free at start (0: no EMS driver).
   int ems_pages = 499;
@@ -89,7 +89,7 @@ class MemoryManager {
   static constexpr int kMaxSwapPages = 500;
   static constexpr int kDefaultBuffers = 13;
   static constexpr int kMinBuffers = 7;
-  static constexpr int kMaxBuffers = 40;  // the tables hold 41 buffers
+  static constexpr int kMaxBuffers = 40;          // the tables hold 41 buffers
   static constexpr uint32_t kPoolReserve = 9000;  // pool refuses at or below
   static constexpr uint32_t kHeapReserve = 8000;  // heap-or-pool switch point
   static constexpr BlockHandle kHeapHandleTag = 0x80000000u;
@@ -239,6 +239,7 @@ class MemoryManager {
     return arena_.get() + page * page_size_ + (handle & 0xFFFFu);
   }
   bool TakeAllocationTicket();
+  BlockHandle NewHeapBlock(uint32_t size);  // no checks: the callers made them
   uint8_t* PageBytes(uint32_t page) { return arena_.get() + page * page_size_; }
   const uint8_t* PageBytes(uint32_t page) const { return arena_.get() + page * page_size_; }
   uint32_t FreshBlockSize() const { return ((page_size_ - 12) / 4) * 4; }

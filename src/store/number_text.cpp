@@ -116,8 +116,8 @@ bool ScaleWide(BinaryValue value, int k, std::uint64_t* quotient, bool* round_up
 }
 
 // Non-negative integer of fixed capacity, little-endian 32-bit limbs. 44
-// limbs cover every product the exact path forms: at most 10^324 * 2^4 for
-// the smallest subnormal, 2^1024 for the largest double.
+// limbs (1408 bits) cover every number the exact paths form: the largest is
+// about 2^1170, a mantissa times 10^335 for the smallest subnormal.
 class BigNumber {
  public:
   explicit BigNumber(std::uint64_t value) {
@@ -162,6 +162,25 @@ class BigNumber {
     }
   }
 
+  std::uint32_t Limb(int index) const { return index < size_ ? limbs_[index] : 0; }
+
+  int BitLength() const {
+    return size_ == 0 ? 0 : 32 * (size_ - 1) + 32 - std::countl_zero(limbs_[size_ - 1]);
+  }
+
+  bool Bit(int index) const {
+    const int limb = index / 32;
+    return limb < size_ && ((limbs_[limb] >> (index % 32)) & 1) != 0;
+  }
+
+  // Bits index .. index + 63 as an integer.
+  std::uint64_t BitsFrom(int index) const {
+    const int first = index / 32;
+    Uint128 window = 0;
+    for (int i = 2; i >= 0; --i) window = (window << 32) | Limb(first + i);
+    return static_cast<std::uint64_t>(window >> (index % 32));
+  }
+
   int Compare(const BigNumber& other) const {
     if (size_ != other.size_) return size_ < other.size_ ? -1 : 1;
     for (int i = size_ - 1; i >= 0; --i) {
@@ -186,6 +205,21 @@ class BigNumber {
   std::array<std::uint32_t, 44> limbs_{};
   int size_ = 0;
 };
+
+// ScaleWide for values with fraction bits (exponent < 0) and k >= 0 whose
+// product outgrows 128 bits, the tiny values: floor(m * 10^k / 2^s) is a
+// shift of the product, and the part dropped is at least one half exactly
+// when bit s - 1 is set.
+bool ScaleBig(BinaryValue value, int k, std::uint64_t* quotient, bool* round_up) {
+  if (value.exponent >= 0 || k < 0) return false;
+  BigNumber product(value.mantissa);
+  product.MultiplyPow10(k);
+  const int shift = -value.exponent;
+  if (product.BitLength() > shift + 64) return false;
+  *quotient = product.BitsFrom(shift);
+  *round_up = product.Bit(shift - 1);
+  return true;
+}
 
 // The `count` low decimal digits of value, most significant first.
 void WriteDigits(char* out, std::uint64_t value, int count) {
@@ -221,11 +255,14 @@ std::uint64_t LeadingDigits(std::uint64_t digits, int keep) {
 void AppendExponent(std::string& out, int exponent) {
   out += 'E';
   out += exponent < 0 ? '-' : '+';
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  AppendDigits(out, static_cast<std::uint64_t>(magnitude), magnitude >= 100 ? 3 : 2);
+  const std::uint64_t magnitude = exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent)
+                                               : static_cast<std::uint64_t>(exponent);
+  AppendDigits(out, magnitude, std::max(DigitCount(magnitude), 2));
 }
 
-int ClampDecimals(int decimals) { return std::clamp(decimals, 0, kMaxDecimals); }
+int ClampDecimals(int decimals) {
+  return std::clamp(decimals, 0, kMaxDecimals);
+}
 
 }  // namespace
 
@@ -294,8 +331,8 @@ DecimalNumber ToDecimal(double value) {
   std::uint64_t digits = 0;
   bool round_up = false;
   for (;;) {
-    if (!ScaleWide(binary, DecimalNumber::kSignificantDigits - 1 - exponent, &digits,
-                   &round_up)) {
+    const int k = DecimalNumber::kSignificantDigits - 1 - exponent;
+    if (!ScaleWide(binary, k, &digits, &round_up) && !ScaleBig(binary, k, &digits, &round_up)) {
       return number_text_detail::ToDecimalExact(value);
     }
     if (digits >= kMinDigits) break;
@@ -339,10 +376,17 @@ void AppendFixed(std::string& out, const DecimalNumber& number, int decimals, ch
   char lead_digits[20];
   const int lead_count = DigitCount(lead);
   WriteDigits(lead_digits, lead, lead_count);
-  // N written with at least decimals + 1 digits: zeros, lead, zeros. At most
-  // 309 integer digits (the largest double) plus kMaxDecimals plus a carry.
+  // N written with at least decimals + 1 digits: zeros, lead, zeros. A
+  // double has at most 309 integer digits, so the local buffer holds every
+  // number ToDecimal gives even after a shift such as percent's.
   const int total = std::max(lead_count + zeros, decimals + 1);
-  char sequence[309 + kMaxDecimals + 2];
+  std::array<char, 320 + kMaxDecimals> local;
+  std::string spill;
+  char* sequence = local.data();
+  if (static_cast<std::size_t>(total) > local.size()) {
+    spill.resize(static_cast<std::size_t>(total));
+    sequence = spill.data();
+  }
   std::memset(sequence, '0', static_cast<std::size_t>(total));
   std::memcpy(sequence + (total - lead_count - zeros), lead_digits,
               static_cast<std::size_t>(lead_count));
@@ -350,9 +394,9 @@ void AppendFixed(std::string& out, const DecimalNumber& number, int decimals, ch
   const int integer_count = total - decimals;
   const bool sign = number.negative && lead != 0;
   const int separators = thousands_char != 0 ? (integer_count - 1) / 3 : 0;
-  const std::size_t length = static_cast<std::size_t>(sign + total + (decimals > 0) + separators);
+  const int length = (sign ? 1 : 0) + total + (decimals > 0 ? 1 : 0) + separators;
   const std::size_t start = out.size();
-  out.resize(start + length);
+  out.resize(start + static_cast<std::size_t>(length));
   char* p = out.data() + start;
   if (sign) *p++ = '-';
   if (separators == 0) {

@@ -56,7 +56,9 @@ std::string GroupedText(double value, int decimals, char decimal_char, char thou
 // decimals is 0).
 std::string ScientificText(double value, int decimals, char decimal_char = '.');
 
-// Appending forms of the writers above, for callers that build a line.
+// Appending forms of the writers above, for callers that build a line. The
+// DecimalNumber forms take ToDecimal's result, possibly with its exponent
+// shifted (percent adds 2).
 void AppendGeneral(std::string& out, double value, char decimal_char);
 void AppendFixed(std::string& out, const DecimalNumber& number, int decimals, char decimal_char,
                  char thousands_char = 0);
@@ -64,9 +66,9 @@ void AppendScientific(std::string& out, const DecimalNumber& number, int decimal
                       char decimal_char, bool trim_zeros = false);
 
 namespace number_text_detail {
-// The arbitrary-precision path that ToDecimal falls back on when its 128-bit
-// path cannot hold the scaled value. Exposed so tests can hold the two paths
-// against each other.
+// Long division of big integers, digit by digit: the path ToDecimal takes for
+// magnitudes beyond about 3E38, which its scaling paths cannot hold. It
+// handles every double, so tests hold the paths against each other.
 DecimalNumber ToDecimalExact(double value);
 }  // namespace number_text_detail
 

@@ -23,7 +23,9 @@ int ValueAtBarOffset(int offset, int highest_used, int length) {
   const int r = std::max(highest_used, 1);
   if (length < 3 || offset <= 1) return 0;
   if (offset >= length - 2) return r;
-  return static_cast<int>(static_cast<int64_t>(offset - 1) * r / (length - 3));
+  // Rounded up, so the thumb drawn for the value stands where it was put.
+  const int64_t room = length - 3;
+  return static_cast<int>((static_cast<int64_t>(offset - 1) * r + room - 1) / room);
 }
 
 }  // namespace planix

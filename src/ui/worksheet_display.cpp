@@ -228,7 +228,9 @@ void WorksheetDisplay::DrawColumnLetters(const PaneState& pane, const ColumnLayo
     return;
   }
   const int page = std::max(settings_.page_length, 1);
-  line_text_ = "[" + Pad(ColumnLetters(pane.top_row / page), -3) + " ]";
+  line_text_.assign(1, '[');
+  line_text_ += Pad(ColumnLetters(pane.top_row / page), -3);
+  line_text_ += " ]";
   line_attrs_.assign(kRowFieldWidth, static_cast<char>(colours.Attr(Colour::kCursor)));
   line_text_.append(static_cast<size_t>(grid_width), static_cast<char>(settings_.dot_line_char));
   line_attrs_.append(static_cast<size_t>(grid_width), static_cast<char>(colours.Attr(Colour::kBorder)));

@@ -82,11 +82,13 @@ void LookOfCell(const RowRenderContext& ctx, CellRef cell, BlockHandle record, i
       case CellKind::kRealNumber:
       case CellKind::kIntegerNumber: {
         value = store.ValueOf(record);
-        if (format == format_byte::kText && kind == CellKind::kNumberFormula) {
-          look.text = ctx.hooks && ctx.hooks->formula_text ? ctx.hooks->formula_text(cell)
-                                                           : GeneralText(value, intl.decimal_char);
+        if (format == format_byte::kText && kind == CellKind::kNumberFormula && ctx.hooks &&
+            ctx.hooks->formula_text) {
+          look.text = ctx.hooks->formula_text(cell);
         } else {
-          CellText shown = RenderValue(value, format, width, intl, ctx.render);
+          // Text format without the formula's text shows the value as General.
+          const uint8_t shown_format = format == format_byte::kText ? format_byte::kGeneral : format;
+          CellText shown = RenderValue(value, shown_format, width, intl, ctx.render);
           look.text = std::move(shown.text);
           look.padding = shown.padding;
           negative = shown.negative;
@@ -196,6 +198,9 @@ void RenderRow(const RowRenderContext& ctx, int row, int first, int last, int wi
   if (width > 0 && row >= 0 && row < kRowCount) {
     CellStore& store = *ctx.store;
     CellLook look;
+    // End of everything laid so far: a cell with contents blanks from its
+    // own start up to here, which cuts any spill reaching over it.
+    size_t laid_end = 0;
     const RangeRef span{static_cast<int16_t>(lead), static_cast<int16_t>(row),
                         static_cast<int16_t>(last), static_cast<int16_t>(row)};
     store.ForEachInRange(span, [&](CellRef cell, NodeHandle node) {
@@ -205,22 +210,22 @@ void RenderRow(const RowRenderContext& ctx, int row, int first, int last, int wi
       const BlockHandle record = store.NodeRecord(node);
       if (record == 0 || w == 0) return true;
       LookOfCell(ctx, cell, record, w, look);
-      if (look.contents) {
-        const size_t end = std::min(size, static_cast<size_t>(start + w));
-        std::fill(out.text.begin() + start, out.text.begin() + static_cast<long>(end), ' ');
-        std::fill(out.attrs.begin() + start, out.attrs.begin() + static_cast<long>(end),
+      const size_t from = static_cast<size_t>(start);
+      if (look.contents && laid_end > from) {
+        const size_t end = std::min(size, laid_end);
+        std::fill(out.text.begin() + static_cast<long>(from), out.text.begin() + static_cast<long>(end), ' ');
+        std::fill(out.attrs.begin() + static_cast<long>(from), out.attrs.begin() + static_cast<long>(end),
                   static_cast<char>(value_attr));
       }
-      const int at = start + std::max(look.padding, 0);
-      for (size_t i = 0; i < look.text.size() && at + static_cast<int>(i) < static_cast<int>(size);
-           ++i) {
-        out.text[static_cast<size_t>(at) + i] = look.text[i];
-      }
+      const size_t at = from + static_cast<size_t>(std::max(look.padding, 0));
+      const size_t text_end = std::min(size, at + look.text.size());
+      for (size_t i = at; i < text_end; ++i) out.text[i] = look.text[i - at];
+      laid_end = std::max(laid_end, text_end);
       if (look.attr != value_attr) {
-        const int covered = std::max(w, std::max(look.padding, 0) + static_cast<int>(look.text.size()));
-        const size_t end = std::min(size, static_cast<size_t>(start + covered));
-        std::fill(out.attrs.begin() + start, out.attrs.begin() + static_cast<long>(end),
+        const size_t end = std::min(size, std::max(from + static_cast<size_t>(w), text_end));
+        std::fill(out.attrs.begin() + static_cast<long>(from), out.attrs.begin() + static_cast<long>(end),
                   static_cast<char>(look.attr));
+        laid_end = std::max(laid_end, end);
       }
       return true;
     });

@@ -142,7 +142,8 @@ ConfigBlock::Image ExpectedDefaults() {
 
 TEST(ConfigBlockTest, DefaultsAreTheLayoutTableByteForByte) {
   ConfigBlock::Image expected = ExpectedDefaults();
-  const ConfigBlock::Image& actual = ConfigBlock().image();
+  const ConfigBlock block;
+  const ConfigBlock::Image& actual = block.image();
   for (size_t i = 0; i < ConfigBlock::kSize; ++i) {
     EXPECT_EQ(actual[i], expected[i]) << "offset " << i;
   }

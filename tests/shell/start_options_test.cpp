@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/config_block_file.h"
+#include "shell/start_options_host.h"
 #include "start_options_test_support.h"
 
 namespace planix {
@@ -188,6 +189,20 @@ TEST_F(ReadCommandTest, EnvironmentMovesHomeDirButNotTheConfiguration) {
 TEST_F(ReadCommandTest, UkOptionSetsThePoundSign) {
   EXPECT_EQ(Run({"/UK"}).config.CurrencySymbol(), "\x9C");
   EXPECT_EQ(Run({}).config.CurrencySymbol(), "$");
+}
+
+TEST(StartOptionsHostTest, ProgramDirectoryAndEnvironmentComeFromTheHost) {
+  DosFiles files;
+  std::string dir = ProgramDirectory(files);
+  ASSERT_GE(dir.size(), 3u);
+  EXPECT_EQ(dir.substr(1, 2), ":\\");
+  EXPECT_EQ(dir.back(), '\\');
+  EXPECT_NE(dir.find("bin-tests"), std::string::npos);  // where the test program lies
+
+  ASSERT_EQ(setenv("PLANIX", "D:\\FROM\\HOST", 1), 0);
+  EXPECT_EQ(HomeDirFromEnvironment(HostEnvironmentBlock()), "D:\\FROM\\HOST\\");
+  unsetenv("PLANIX");
+  EXPECT_EQ(HomeDirFromEnvironment(HostEnvironmentBlock()), std::nullopt);
 }
 
 }  // namespace

@@ -15,18 +15,12 @@ struct TextCase {
 };
 
 const TextCase kTextCases[] = {
-    {0, 0, false, false, 8192, "A1"},
-    {25, 9, false, false, 8192, "Z10"},
-    {26, 0, false, false, 8192, "AA1"},
-    {51, 0, false, false, 8192, "AZ1"},
-    {52, 0, false, false, 8192, "BA1"},
-    {255, 8191, true, true, 8192, "$IV$8192"},
-    {3, 4, true, false, 8192, "$D5"},
-    {3, 4, false, true, 8192, "D$5"},
-    {0, 150, false, false, 100, "B:A51"},
-    {0, 99, false, false, 100, "A:A100"},
-    {2, 100, true, true, 50, "C:$C$1"},
-    {0, 8191, false, false, 10, "AEN:A2"},
+    {0, 0, false, false, 8192, "A1"},     {25, 9, false, false, 8192, "Z10"},
+    {26, 0, false, false, 8192, "AA1"},   {51, 0, false, false, 8192, "AZ1"},
+    {52, 0, false, false, 8192, "BA1"},   {255, 8191, true, true, 8192, "$IV$8192"},
+    {3, 4, true, false, 8192, "$D5"},     {3, 4, false, true, 8192, "D$5"},
+    {0, 150, false, false, 100, "B:A51"}, {0, 99, false, false, 100, "A:A100"},
+    {2, 100, true, true, 50, "C:$C$1"},   {0, 8191, false, false, 10, "AEN:A2"},
 };
 
 TEST(CellAddress, TextBothWays) {
@@ -54,17 +48,17 @@ TEST(CellAddress, PageFormRowMayRunPastItsPage) {
 
 TEST(CellAddress, InvalidAndOutOfRangeForms) {
   const std::pair<const char*, AddressStatus> cases[] = {
-      {"", AddressStatus::kInvalid},          {"A", AddressStatus::kInvalid},
-      {"1A", AddressStatus::kInvalid},        {"A0", AddressStatus::kInvalid},
-      {"a1", AddressStatus::kInvalid},        {"A1B", AddressStatus::kInvalid},
-      {"$", AddressStatus::kInvalid},         {"A$", AddressStatus::kInvalid},
-      {"$$A1", AddressStatus::kInvalid},      {"A$$1", AddressStatus::kInvalid},
-      {"AAA1", AddressStatus::kInvalid},      {"A-1", AddressStatus::kInvalid},
-      {"A 1", AddressStatus::kInvalid},       {"B:", AddressStatus::kInvalid},
-      {"$B:A1", AddressStatus::kInvalid},     {"B::A1", AddressStatus::kInvalid},
-      {"IW1", AddressStatus::kOutOfRange},    {"ZZ1", AddressStatus::kOutOfRange},
-      {"A8193", AddressStatus::kOutOfRange},  {"A99999999999", AddressStatus::kOutOfRange},
-      {"B:A1", AddressStatus::kOutOfRange},   // page 1 of one 8192-row page
+      {"", AddressStatus::kInvalid},           {"A", AddressStatus::kInvalid},
+      {"1A", AddressStatus::kInvalid},         {"A0", AddressStatus::kInvalid},
+      {"a1", AddressStatus::kInvalid},         {"A1B", AddressStatus::kInvalid},
+      {"$", AddressStatus::kInvalid},          {"A$", AddressStatus::kInvalid},
+      {"$$A1", AddressStatus::kInvalid},       {"A$$1", AddressStatus::kInvalid},
+      {"AAA1", AddressStatus::kInvalid},       {"A-1", AddressStatus::kInvalid},
+      {"A 1", AddressStatus::kInvalid},        {"B:", AddressStatus::kInvalid},
+      {"$B:A1", AddressStatus::kInvalid},      {"B::A1", AddressStatus::kInvalid},
+      {"IW1", AddressStatus::kOutOfRange},     {"ZZ1", AddressStatus::kOutOfRange},
+      {"A8193", AddressStatus::kOutOfRange},   {"A99999999999", AddressStatus::kOutOfRange},
+      {"B:A1", AddressStatus::kOutOfRange},  // page 1 of one 8192-row page
       {"A:A8193", AddressStatus::kOutOfRange},
   };
   for (auto [text, status] : cases) {

@@ -65,7 +65,7 @@ TEST_F(StoreTest, RecordSizesByKind) {
 
 TEST_F(StoreTest, NumbersTakeTheIntegerFormOnlyWhenWholeAndSmall) {
   const std::pair<double, CellKind> cases[] = {
-      {12.0, CellKind::kIntegerNumber},    {32766.0, CellKind::kIntegerNumber},
+      {12.0, CellKind::kIntegerNumber},     {32766.0, CellKind::kIntegerNumber},
       {-32766.0, CellKind::kIntegerNumber}, {32767.0, CellKind::kRealNumber},
       {-32767.0, CellKind::kRealNumber},    {12.5, CellKind::kRealNumber},
       {0.1, CellKind::kRealNumber},
@@ -82,6 +82,14 @@ TEST_F(StoreTest, NumbersTakeTheIntegerFormOnlyWhenWholeAndSmall) {
   EXPECT_EQ(store.StoreNumber(At(2, 0), 1e39).status, StoreStatus::kInvalid);
   EXPECT_TRUE(errors.error());
   EXPECT_EQ(store.FindNode(At(2, 0)), 0u);
+}
+
+TEST_F(StoreTest, DatesAreStoredAsTheirSerial) {
+  ASSERT_TRUE(store.StoreDate(At(0, 0), "3 / 4", DateOrder::kMonthDayYear).ok());
+  EXPECT_EQ(store.ValueAt(At(0, 0)), 36589);  // 4 March 2000
+  EXPECT_EQ(KindAt(At(0, 0)), CellKind::kRealNumber);
+  ASSERT_TRUE(store.StoreDate(At(0, 1), "3/4/00", DateOrder::kDayMonthYear).ok());
+  EXPECT_EQ(store.ValueAt(At(0, 1)), 36619);  // 3 April 2000
 }
 
 TEST_F(StoreTest, AddressesOffTheSheetAreOutOfRange) {
@@ -107,8 +115,12 @@ TEST_F(StoreTest, LabelsGetThePrefixAndAreCutAt240) {
   EXPECT_EQ(store.LabelText(store.FindCell(At(0, 0))), "'abc");
   store.StoreLabel(At(0, 1), "^abc");
   EXPECT_EQ(store.LabelText(store.FindCell(At(0, 1))), "^abc");
-  store.StoreLabel(At(0, 2), "\xAE" "x");
-  EXPECT_EQ(store.LabelText(store.FindCell(At(0, 2))), "\xAE" "x");
+  store.StoreLabel(At(0, 2),
+                   "\xAE"
+                   "x");
+  EXPECT_EQ(store.LabelText(store.FindCell(At(0, 2))),
+            "\xAE"
+            "x");
   store.set_default_label_prefix('"');
   store.StoreLabel(At(0, 3), "");
   EXPECT_EQ(store.LabelText(store.FindCell(At(0, 3))), "\"");

@@ -29,9 +29,9 @@ TEST(DateSerialTest, KnownDays) {
       {1999, 12, 31, 36525},
       {2000, 1, 1, 36526},
       {2050, 1, 1, 54789},
-      {50, 1, 1, 54789},  // Jan moves to year 49, which takes the 2000 pivot
-      {50, 3, 1, 18323},  // 1 March 1950
-      {0, 1, 1, 36526},   // year 0 is 2000
+      {50, 1, 1, 54789},        // Jan moves to year 49, which takes the 2000 pivot
+      {50, 3, 1, 18323},        // 1 March 1950
+      {0, 1, 1, 36526},         // year 0 is 2000
       {1582, 10, 15, -115858},  // first Gregorian day
       {1582, 10, 4, -115859},   // last Julian day
       {1999, 13, 1, 36526},     // months and days run on

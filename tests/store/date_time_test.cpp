@@ -82,7 +82,8 @@ TEST(ParseDateTest, NumbersInEitherOrder) {
     EXPECT_DOUBLE_EQ(ParseDateText(c.text, c.order), c.serial);
   }
   EXPECT_DOUBLE_EQ(ParseDateEntry("12 / 31 / 99", DateOrder::kMonthDayYear), 36525);
-  EXPECT_TRUE(std::isfinite(ParseDateText("99999999999999999999999/1/1", DateOrder::kMonthDayYear)));
+  EXPECT_TRUE(
+      std::isfinite(ParseDateText("99999999999999999999999/1/1", DateOrder::kMonthDayYear)));
 }
 
 TEST(ParseTimeTest, HoursMinutesSecondsAndHalfDay) {
@@ -90,9 +91,16 @@ TEST(ParseTimeTest, HoursMinutesSecondsAndHalfDay) {
     const char* text;
     double hours;
   } cases[] = {
-      {"12:00", 12},   {"6:00 pm", 18},  {"6:00 PM", 18},    {"6p", 18},
-      {"6:00", 6},     {"18:00", 18},    {"12:30 pm", 12.5}, {"12:30 am", 0.5},
-      {"10:30:15", 10 + 30 / 60.0 + 15 / 3600.0},            {"", 0},
+      {"12:00", 12},
+      {"6:00 pm", 18},
+      {"6:00 PM", 18},
+      {"6p", 18},
+      {"6:00", 6},
+      {"18:00", 18},
+      {"12:30 pm", 12.5},
+      {"12:30 am", 0.5},
+      {"10:30:15", 10 + 30 / 60.0 + 15 / 3600.0},
+      {"", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

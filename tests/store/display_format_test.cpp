@@ -10,7 +10,9 @@ namespace planix {
 namespace {
 
 // The cell as the display lays it: padding blanks, then the text.
-std::string Shown(const CellText& cell) { return std::string(cell.padding, ' ') + cell.text; }
+std::string Shown(const CellText& cell) {
+  return std::string(cell.padding, ' ') + cell.text;
+}
 
 std::string Render(double value, std::uint8_t format, int width,
                    const InternationalSettings& intl = {}, RenderOptions options = {}) {
@@ -27,8 +29,8 @@ struct FormatCase {
 void CheckCases(const FormatCase* begin, const FormatCase* end,
                 const InternationalSettings& intl = {}) {
   for (const FormatCase* c = begin; c != end; ++c) {
-    SCOPED_TRACE(testing::Message() << c->value << " in format 0x" << std::hex
-                                    << int{c->format} << std::dec << " width " << c->width);
+    SCOPED_TRACE(testing::Message() << c->value << " in format 0x" << std::hex << int{c->format}
+                                    << std::dec << " width " << c->width);
     EXPECT_EQ(Render(c->value, c->format, c->width, intl), c->shown);
   }
 }
@@ -84,17 +86,12 @@ TEST(RenderValueTest, NumberFormats) {
 TEST(RenderValueTest, EngineeringGroupsAndPrefixes) {
   EXPECT_EQ(FormatValueText(0.0047, 0x19, 9, {}), "  4.7m");
   const FormatCase cases[] = {
-      {0.0047, 0x19, 9, "     4.7m"},
-      {1.5e16, 0x19, 9, "         "},  // group 5: nothing
-      {1500, 0x19, 9, "     1.5k"},
-      {0, 0x19, 9, "     0.0 "},
-      {0.5, 0x19, 9, "     0.5 "},
-      {-2200000, 0x19, 9, "    -2.2M"},
+      {0.0047, 0x19, 9, "     4.7m"},  {1.5e16, 0x19, 9, "         "},  // group 5: nothing
+      {1500, 0x19, 9, "     1.5k"},    {0, 0x19, 9, "     0.0 "},
+      {0.5, 0x19, 9, "     0.5 "},     {-2200000, 0x19, 9, "    -2.2M"},
       {0.0005, 0x18, 9, "     500u"},  // k = -3 is group -2
-      {0.001, 0x19, 9, "     1.0m"},
-      {1e-18, 0x19, 9, "     1.0a"},
-      {1e-19, 0x19, 9, "         "},
-      {9.99e14, 0x19, 9, "   999.0T"},
+      {0.001, 0x19, 9, "     1.0m"},   {1e-18, 0x19, 9, "     1.0a"},
+      {1e-19, 0x19, 9, "         "},   {9.99e14, 0x19, 9, "   999.0T"},
       {123.456, 0x1A, 9, "  123.46 "},
   };
   CheckCases(std::begin(cases), std::end(cases));
@@ -102,13 +99,10 @@ TEST(RenderValueTest, EngineeringGroupsAndPrefixes) {
 
 TEST(RenderValueTest, Fractions) {
   const FormatCase cases[] = {
-      {2.375, 0x53, 9, "    2-3/8"},
-      {0.75, 0x52, 9, "      3/4"},
-      {-2.5, 0x53, 9, "   ?-?/??"},
-      {-2, 0x53, 9, "       -2"},
-      {2.375, 0x5B, 9, "    2-3/8"},  // alternate form renders alike
-      {2.5, 0x57, 9, "    2-1/2"},   // 64/128 reduced
-      {2.99, 0x52, 9, "        3"},   // rounds up to a whole: carried
+      {2.375, 0x53, 9, "    2-3/8"}, {0.75, 0x52, 9, "      3/4"},  {-2.5, 0x53, 9, "   ?-?/??"},
+      {-2, 0x53, 9, "       -2"},    {2.375, 0x5B, 9, "    2-3/8"},  // alternate form renders alike
+      {2.5, 0x57, 9, "    2-1/2"},                                   // 64/128 reduced
+      {2.99, 0x52, 9, "        3"},  // rounds up to a whole: carried
       {0.001, 0x53, 9, "        0"},
   };
   CheckCases(std::begin(cases), std::end(cases));
@@ -116,37 +110,33 @@ TEST(RenderValueTest, Fractions) {
 
 TEST(RenderValueTest, BarIsLeftAligned) {
   const FormatCase cases[] = {
-      {3.4, 0x70, 9, "+++"},      {-2, 0x70, 9, "--"},       {0, 0x70, 9, "."},
-      {2.5, 0x70, 9, "+++"},      {-2.5, 0x70, 9, "---"},    {300, 0x70, 9, ""},
-      {40000, 0x70, 9, "+"},      {-40000, 0x70, 9, "+"},    {12, 0x70, 9, "*********"},
+      {3.4, 0x70, 9, "+++"}, {-2, 0x70, 9, "--"},    {0, 0x70, 9, "."},
+      {2.5, 0x70, 9, "+++"}, {-2.5, 0x70, 9, "---"}, {300, 0x70, 9, ""},
+      {40000, 0x70, 9, "+"}, {-40000, 0x70, 9, "+"}, {12, 0x70, 9, "*********"},
   };
   CheckCases(std::begin(cases), std::end(cases));
 }
 
 TEST(RenderValueTest, DatesAndTimes) {
   const FormatCase cases[] = {
-      {2, 0x72, 12, " 01-Jan-1900"},
-      {36526, 0x72, 10, " 01-Jan-00"},
-      {36525, 0x72, 10, " 31-Dec-99"},
-      {54789, 0x72, 12, " 01-Jan-2050"},
+      {2, 0x72, 12, " 01-Jan-1900"},      {36526, 0x72, 10, " 01-Jan-00"},
+      {36525, 0x72, 10, " 31-Dec-99"},    {54789, 0x72, 12, " 01-Jan-2050"},
       {36557.75, 0x72, 10, " 01-Feb-00"},  // the time of day plays no part
-      {36557, 0x73, 9, "   01-Feb"},
-      {36557, 0x74, 9, "   Feb 00"},
-      {36557, 0x79, 9, " 02/01/00"},
-      {36557, 0x7A, 9, " 01/02/00"},
-      {2, 0x72, 9, "*********"},  // 11 characters do not fit
+      {36557, 0x73, 9, "   01-Feb"},      {36557, 0x74, 9, "   Feb 00"},
+      {36557, 0x79, 9, " 02/01/00"},      {36557, 0x7A, 9, " 01/02/00"},
+      {2, 0x72, 9, "*********"},     // 11 characters do not fit
       {1e12, 0x72, 9, "*********"},  // no calendar date
-      {0.5, 0x77, 12, " 12:00:00 pm"},
-      {0, 0x77, 12, "  0:00:00 am"},
-      {0.75, 0x78, 9, "    18:00"},
-      {0.75, 0x77, 12, "  6:00:00 pm"},
+      {0.5, 0x77, 12, " 12:00:00 pm"},    {0, 0x77, 12, "  0:00:00 am"},
+      {0.75, 0x78, 9, "    18:00"},       {0.75, 0x77, 12, "  6:00:00 pm"},
   };
   CheckCases(std::begin(cases), std::end(cases));
 
   InternationalSettings uk;
   uk.ApplyUnitedKingdom();
   EXPECT_EQ(Render(36557, 0x79, 9, uk), " 01/02/00");
-  EXPECT_EQ(Render(-5, 0x22, 9, uk), "  (\x9C" "5.00)");
+  EXPECT_EQ(Render(-5, 0x22, 9, uk),
+            "  (\x9C"
+            "5.00)");
 }
 
 TEST(RenderValueTest, InputMasks) {
@@ -176,10 +166,8 @@ TEST(RenderValueTest, InternationalCharacters) {
   intl.decimal_char = ',';
   intl.thousands_char = '.';
   const FormatCase cases[] = {
-      {1234.5, 0x22, 12, " DM1.234,50 "},
-      {3.14159, 0x02, 9, "    3,14 "},
-      {0.5, 0x71, 9, "     0,5 "},
-      {1.0 / 3.0, 0x71, 9, "0,333333 "},
+      {1234.5, 0x22, 12, " DM1.234,50 "}, {3.14159, 0x02, 9, "    3,14 "},
+      {0.5, 0x71, 9, "     0,5 "},        {1.0 / 3.0, 0x71, 9, "0,333333 "},
       {1234.5, 0x12, 12, "   1,23E+03 "},
   };
   CheckCases(std::begin(cases), std::end(cases), intl);
@@ -257,8 +245,12 @@ TEST(LabelCellTextTest, Prefixes) {
       {"\\-", 5, "-----"},
       {"\\=-", 5, "====="},
       {"\\", 5, "     "},  // nothing to repeat: blanks
-      {"\xAE" "abc", 6, "...abc"},
-      {"\xAF" "abc", 6, "abc..."},
+      {"\xAE"
+       "abc",
+       6, "...abc"},
+      {"\xAF"
+       "abc",
+       6, "abc..."},
       {"^abcdefgh", 5, "abcdefgh"},  // runs on past the cell
       {"\"abcdefgh", 5, "abcdefgh"},
       {"|abc", 9, "abc"},

@@ -107,10 +107,10 @@ TEST(Pool, ExactFitIsUnlinkedAndTheRoverMovesOn) {
   EXPECT_EQ(mm.AllocateBlock(40), b);  // exact fit again
   EXPECT_TRUE(mm.FreeList(0).empty());
   mm.ReleaseBlock(c, 40);
-  mm.ReleaseBlock(a, 40);  // two holes that do not touch
-  EXPECT_EQ(mm.AllocateBlock(36), c + 4);   // first fit, from the end of the hole
-  EXPECT_EQ(mm.AllocateBlock(8), a + 32);   // c's remnant is too small; the rover stops at it
-  EXPECT_EQ(mm.AllocateBlock(4), a + 28);   // the search starts after the rover, not at c
+  mm.ReleaseBlock(a, 40);                  // two holes that do not touch
+  EXPECT_EQ(mm.AllocateBlock(36), c + 4);  // first fit, from the end of the hole
+  EXPECT_EQ(mm.AllocateBlock(8), a + 32);  // c's remnant is too small; the rover stops at it
+  EXPECT_EQ(mm.AllocateBlock(4), a + 28);  // the search starts after the rover, not at c
   EXPECT_EQ(mm.Check(), "");
 }
 

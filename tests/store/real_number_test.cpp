@@ -79,8 +79,8 @@ TEST(TidyNumber, IsIdempotentAndKeepsFortyBits) {
 
 TEST(IntegerCellRule, WholeAndBelow32767) {
   const std::pair<double, bool> cases[] = {
-      {32766.0, true},  {32767.0, false}, {-32766.0, true}, {-32767.0, false}, {12.0, true},
-      {12.5, false},    {0.0, true},      {-1.0, true},     {40000.0, false},  {1e-10, false},
+      {32766.0, true}, {32767.0, false}, {-32766.0, true}, {-32767.0, false}, {12.0, true},
+      {12.5, false},   {0.0, true},      {-1.0, true},     {40000.0, false},  {1e-10, false},
   };
   for (auto [value, integer] : cases) {
     SCOPED_TRACE(value);
@@ -90,12 +90,9 @@ TEST(IntegerCellRule, WholeAndBelow32767) {
 
 TEST(Real6, KnownBytes) {
   const std::pair<double, std::array<uint8_t, 6>> cases[] = {
-      {0.0, {0, 0, 0, 0, 0, 0}},
-      {1.0, {0x81, 0, 0, 0, 0, 0}},
-      {-1.0, {0x81, 0, 0, 0, 0, 0x80}},
-      {0.5, {0x80, 0, 0, 0, 0, 0}},
-      {3.0, {0x82, 0, 0, 0, 0, 0x40}},
-      {0x1p-128, {0x01, 0, 0, 0, 0, 0}},
+      {0.0, {0, 0, 0, 0, 0, 0}},        {1.0, {0x81, 0, 0, 0, 0, 0}},
+      {-1.0, {0x81, 0, 0, 0, 0, 0x80}}, {0.5, {0x80, 0, 0, 0, 0, 0}},
+      {3.0, {0x82, 0, 0, 0, 0, 0x40}},  {0x1p-128, {0x01, 0, 0, 0, 0, 0}},
   };
   for (const auto& [value, bytes] : cases) {
     SCOPED_TRACE(value);

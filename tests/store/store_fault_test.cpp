@@ -13,7 +13,17 @@
 namespace planix {
 namespace {
 
-enum class OpKind { kNumber, kLabel, kFormula, kStringFormula, kBlank, kErase, kFree, kPlaceholder, kLink };
+enum class OpKind {
+  kNumber,
+  kLabel,
+  kFormula,
+  kStringFormula,
+  kBlank,
+  kErase,
+  kFree,
+  kPlaceholder,
+  kLink
+};
 
 struct Op {
   OpKind kind;
@@ -82,7 +92,8 @@ bool Apply(CellStore& store, const Op& op, Oracle& oracle) {
       oracle[key] = {CellKind::kLabel, 0, "'" + op.text, carried()};
       return true;
     case OpKind::kFormula:
-      if (!store.StoreFormula(op.cell, Code(op.code_length), {.value = op.value}).ok()) return false;
+      if (!store.StoreFormula(op.cell, Code(op.code_length), {.value = op.value}).ok())
+        return false;
       oracle[key] = {CellKind::kNumberFormula, TidyNumber(op.value).value, "", carried()};
       return true;
     case OpKind::kStringFormula: {
@@ -98,7 +109,8 @@ bool Apply(CellStore& store, const Op& op, Oracle& oracle) {
     }
     case OpKind::kBlank:
     case OpKind::kErase:
-      if (!(op.kind == OpKind::kBlank ? store.StoreBlank(op.cell) : store.EraseCell(op.cell)).ok()) {
+      if (!(op.kind == OpKind::kBlank ? store.StoreBlank(op.cell) : store.EraseCell(op.cell))
+               .ok()) {
         return false;
       }
       oracle[key] = {CellKind::kBlank, 0, "", carried()};
@@ -132,8 +144,10 @@ bool Apply(CellStore& store, const Op& op, Oracle& oracle) {
 
 void ExpectMatches(CellStore& store, const Oracle& oracle) {
   for (const auto& [pos, e] : oracle) {
-    SCOPED_TRACE(CellAddressText(CellRef{static_cast<int16_t>(pos.second), static_cast<int16_t>(pos.first)}));
-    BlockHandle rec = store.FindCell(CellRef{static_cast<int16_t>(pos.second), static_cast<int16_t>(pos.first)});
+    SCOPED_TRACE(CellAddressText(
+        CellRef{static_cast<int16_t>(pos.second), static_cast<int16_t>(pos.first)}));
+    BlockHandle rec =
+        store.FindCell(CellRef{static_cast<int16_t>(pos.second), static_cast<int16_t>(pos.first)});
     ASSERT_NE(rec, 0u) << "cell lost";
     ASSERT_EQ(store.KindOfRecord(rec), e.kind);
     if (e.kind == CellKind::kLabel) {
@@ -187,7 +201,9 @@ void FailEveryAllocationInTurn(const PoolOptions& options) {
   EXPECT_GT(limit, 150);  // every allocation of the sequence was made to fail once
 }
 
-TEST(StoreFaults, EmsPool) { FailEveryAllocationInTurn(PoolOptions{}); }
+TEST(StoreFaults, EmsPool) {
+  FailEveryAllocationInTurn(PoolOptions{});
+}
 
 TEST(StoreFaults, NoPool) {
   PoolOptions o;

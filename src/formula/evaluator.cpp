@@ -101,6 +101,7 @@ void Evaluator::PushText(Frame& f, std::string_view text, bool error, int origin
 }
 
 void Evaluator::Pop(Frame& f, size_t count) {
+  if (count == 0) return;
   size_t keep = f.slots.size() - count;
   f.arena.resize(f.slots[keep].text_begin);
   f.slots.resize(keep);

@@ -431,13 +431,16 @@ void WorksheetDisplay::RedrawWindow() {
   }
   Prepare();
   DropOverlays();
+  Mouse& mouse = screen_.machine().mouse();
+  mouse.Hide();
   WindowRecord& w = windows_.current();
   if (w.is_split()) DrawPane(w.other(), layouts_[1], true);
   DrawPane(w.active(), layouts_[0], true);
   if (hooks_.draw_pictures) hooks_.draw_pictures();
   DrawFrame(w, windows_.current_number(), true);
+  mouse.Show();
   window_stale_ = false;
-  DrawCellPointer();
+  DrawPointer();
 }
 
 void WorksheetDisplay::RedrawRow(int row) {
@@ -470,7 +473,7 @@ void WorksheetDisplay::RedrawRow(int row) {
     const int screen_row = ScreenRowOf(p, row);
     if (screen_row >= 0) draw_at(screen_row);
   }
-  if (touched) DrawCellPointer();
+  if (touched) DrawPointer();
 }
 
 void WorksheetDisplay::RedrawCell(CellRef cell) {
@@ -504,7 +507,7 @@ void WorksheetDisplay::DrawPanelLine() {
   panel_cell_ = cell;
 }
 
-void WorksheetDisplay::DrawCellPointer() {
+void WorksheetDisplay::DrawPointer() {
   if (!CanDraw()) return;
   if (window_stale_) {
     RedrawWindow();
@@ -611,7 +614,7 @@ void WorksheetDisplay::AfterPointerChange(const PaneState& b0, const PaneState& 
     return;
   }
   if (!scrolled || window_stale_) {
-    DrawCellPointer();
+    DrawPointer();
     return;
   }
   if (!columns0 && !columns1 && std::abs(rows0) <= 1 && std::abs(rows1) <= 1) {
@@ -620,13 +623,13 @@ void WorksheetDisplay::AfterPointerChange(const PaneState& b0, const PaneState& 
     RestoreOverlay(row_highlight_);
     if (rows0 != 0) ScrollPane(0, rows0);
     if (rows1 != 0) ScrollPane(1, rows1);
-    DrawCellPointer();
+    DrawPointer();
     return;
   }
   RedrawWindow();
 }
 
-bool WorksheetDisplay::MoveCursor(KeyCode key) {
+bool WorksheetDisplay::MovePointer(KeyCode key) {
   if (!IsMovementKey(key)) return false;
   Prepare();
   WindowRecord& w = windows_.current();

@@ -76,13 +76,14 @@ class WorksheetDisplay {
   // The cell pointer of the current pane, its row number and column letters,
   // the thumbs, panel line 0 and the hardware cursor. Draws only what
   // changed since the last call.
-  void DrawCellPointer();
+  void DrawPointer();
+  void DrawCellPointer() { DrawPointer(); }
   // A sheet row wherever a pane of the current window shows it.
   void RedrawRow(int row);
   // The row of a cell, and the boxed blanks just above and below it.
   void RedrawCell(CellRef cell);
   // The text the screen shows is no longer what the display drew (a pop-up
-  // was drawn over it and not restored): the next DrawCellPointer() redraws
+  // was drawn over it and not restored): the next DrawPointer() redraws
   // the window.
   void InvalidateWindow() { window_stale_ = true; }
 
@@ -91,7 +92,8 @@ class WorksheetDisplay {
   // One cursor key (the table in cursor_movement.h). Returns false for a key
   // that is not a movement key, which then has no effect. Redraws what the
   // move changed.
-  bool MoveCursor(KeyCode key);
+  bool MovePointer(KeyCode key);
+  bool MoveCursor(KeyCode key) { return MovePointer(key); }
   // Clamps (column, row), makes it the pointer, scrolls and redraws as needed.
   void SetPointer(int column, int row);
   // The pointer n rows down (up for n < 0).
@@ -111,7 +113,7 @@ class WorksheetDisplay {
   // --- Control panel ------------------------------------------------------------
 
   // Blanks the control panel lines and redraws the column letters that lie
-  // in them; panel line 0 is redrawn by the next DrawCellPointer().
+  // in them; panel line 0 is redrawn by the next DrawPointer().
   void ClearControlPanel();
   void ClearPanelLine(int row);
   // A prompt text on the line below panel line 0, padded to the screen

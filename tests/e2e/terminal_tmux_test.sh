@@ -21,9 +21,9 @@ if [ ! -x "$planix" ]; then
 fi
 home=$(cd "$(dirname "$planix")" && pwd)
 work=$(mktemp -d)
-sock="planix-e2e-$$"
 
-T() { tmux -L "$sock" -f /dev/null "$@"; }
+# The server's socket lives in the scratch folder, so nothing is left behind.
+T() { tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
 cleanup() {
   T kill-server >/dev/null 2>&1
   rm -rf "$work"

@@ -230,7 +230,8 @@ TEST(Compiler, EveryFunctionNameCompilesAndRenders) {
     }
     ASSERT_NE(d, nullptr) << op;
     ++named;
-    std::string text = "@" + std::string(d->name);
+    std::string text = "@";
+    text += d->name;
     if (d->min_args > 0) {
       text += "(";
       for (int i = 0; i < d->min_args; ++i) {

@@ -105,6 +105,23 @@ TEST_F(TerminalFrontEndTest, ColoursFollowWhatTheTerminalCanShow) {
   }
 }
 
+TEST_F(TerminalFrontEndTest, MousePointerXorsTheAttributeUnderIt) {
+  Mouse& mouse = machine_.mouse();
+  mouse.SetCharHeight(8);
+  mouse.Show();  // the driver starts hidden
+  mouse.SetTextCursorMask(0x7F);
+  mouse.SetPosition(2 * 8, 0);
+  machine_.video().Put(2, 0, 'P', 0x07);
+  front_end_->Present(machine_);
+  // 0x07 ^ 0x7F = 0x78: dark grey on light grey.
+  EXPECT_NE(Drain().find("\x1b[38;5;240m\x1b[48;5;248mP"), std::string::npos);
+  // The cell itself is untouched; hiding the pointer draws it plain again.
+  EXPECT_EQ(machine_.video().At(2, 0).attr, 0x07);
+  mouse.Hide();
+  front_end_->Present(machine_);
+  EXPECT_NE(Drain().find("\x1b[38;5;248m\x1b[48;5;16mP"), std::string::npos);
+}
+
 TEST_F(TerminalFrontEndTest, GraphicsScreenIsDrawnInHalfBlocks) {
   Video& video = machine_.video();
   video.ShowGraphics(640, 350);

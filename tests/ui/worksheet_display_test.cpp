@@ -7,6 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "store/display_format.h"
+#include "ui/key_input.h"
 #include "worksheet_display_fixture.h"
 
 namespace planix {
@@ -114,6 +115,45 @@ TEST(WorksheetDisplayGolden, TwoPanesSideBySide) {
   SplitVertically(f, true);
   f.display.RedrawWindow();
   ExpectGolden("split_vertical", f.Screen());
+}
+
+TEST(WorksheetDisplayGolden, TwoCascadedWindows) {
+  DisplayFixture f;
+  f.store.StoreLabel(At(0, 0), "'in both");
+  f.settings.worksheet_name = "BUDGET.WKS";
+  // Two windows as cascading makes them: the current one drawn last, on top.
+  WindowSet& set = f.display.windows();
+  WindowRecord first = set.current();
+  first.right = 78;
+  first.bottom = 21;
+  first.active().grid_width = 71;
+  first.active().visible_rows = 19;
+  first.other() = first.active();
+  WindowRecord second = first;
+  second.left = 13;
+  second.top = 3;
+  second.right = 79;
+  second.bottom = 22;
+  second.active().grid_origin_column = 13;
+  second.active().first_grid_row = 3;
+  second.other() = second.active();
+  set.current() = second;
+  set.StoreWindow(2);
+  set.current() = first;
+  set.StoreWindow(1);
+  set.SetCount(2);
+  set.MakeCurrent(2);
+  f.display.RedrawScreen();
+  ExpectGolden("two_windows", f.Screen());
+  EXPECT_EQ(f.AttrAt(6, 2), f.screen.colours().Attr(Colour::kInActive));  // window 1's pointer
+  EXPECT_EQ(f.AttrAt(12, 3), f.screen.colours().Attr(Colour::kCursor));
+}
+
+TEST(WorksheetDisplayGolden, CentredColumnLetters) {
+  DisplayFixture f;
+  f.settings.centre_letters = true;
+  f.display.RedrawScreen();
+  EXPECT_EQ(f.Chars(6, 1, 18), "...A....\xB3...B....\xB3");
 }
 
 // --- Movement ---------------------------------------------------------------------
@@ -276,6 +316,21 @@ TEST(WorksheetDisplayIncremental, PointerHighlightsItsRowNumberAndColumnLetters)
   EXPECT_EQ(f.AttrAt(10, 1), border);
 }
 
+TEST(WorksheetDisplayIncremental, NothingIsWrittenWhileScreenUpdatingIsOff) {
+  DisplayFixture f;
+  const std::string before = f.Screen();
+  f.settings.screen_updating = false;
+  f.store.StoreNumber(At(0, 30), 5);
+  f.Keys({key::kPgDn, key::kDown, key::kRight});
+  f.display.RedrawCell(At(0, 30));
+  EXPECT_EQ(f.Screen(), before);
+  f.settings.screen_updating = true;
+  f.display.DrawPointer();  // the skipped scroll is caught up
+  EXPECT_EQ(f.PanelAddress(), " B22");
+  EXPECT_EQ(f.Chars(0, 2, 6), "\xDE  21\xB3");
+  EXPECT_EQ(f.Chars(6, 2 + 30 - 20, 9), "       5 ");
+}
+
 // --- Titles, panel, status ------------------------------------------------------------
 
 TEST(WorksheetDisplayTitles, FrozenRowsStayAboveTheScrollingPart) {
@@ -335,6 +390,20 @@ TEST(WorksheetDisplayStatus, IndicatorWaitAndLockKeys) {
   f.display.DrawStatusLine();
   EXPECT_EQ(f.Chars(23, 24, 5), "ManR ");
   EXPECT_EQ(f.Chars(50, 24, 16), "Ovr Num  .  Scr ");
+}
+
+TEST(WorksheetDisplayStatus, KeyReaderIdleServicesReachTheStatusLine) {
+  DisplayFixture f;
+  KeyInput keys(f.machine, f.screen);
+  f.display.ConnectKeyInput(keys);
+  keys.hooks().lock_keys_changed(shift::kCapsLock | shift::kInsert);
+  EXPECT_EQ(f.Chars(50, 24, 16), " .   .  Cap  .  ");
+  keys.hooks().show_clock("12:00 pm");
+  EXPECT_EQ(f.Chars(69, 24, 8), "12:00 pm");
+  f.display.ShowModeIndicator(" MENU");
+  keys.hooks().redraw_all();
+  EXPECT_EQ(f.Chars(34, 24, 10), "\xB3 READY! \xB3");
+  EXPECT_EQ(f.Chars(69, 24, 8), "12:00 pm");
 }
 
 TEST(WorksheetDisplayStatus, MemoryGaugeFollowsTheStore) {

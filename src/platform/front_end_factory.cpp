@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
@@ -24,7 +25,12 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const MachineOptions& options, std::strin
     error = "needs a terminal (or --headless)";
     return nullptr;
   }
-  return std::make_unique<TerminalFrontEnd>(options);
+  try {
+    return std::make_unique<TerminalFrontEnd>(options);
+  } catch (const std::runtime_error& e) {
+    error = e.what();
+    return nullptr;
+  }
 }
 
 int RunMachine(int argc, const char* const* argv, const char* program_name,

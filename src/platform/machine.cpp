@@ -57,7 +57,7 @@ bool Machine::KeyWaiting() {
 }
 
 bool Machine::ButtonDown() {
-  if (front_end_ != nullptr && mouse_.Buttons() == 0) front_end_->Poll(*this);
+  if (front_end_ != nullptr) front_end_->Poll(*this);
   return mouse_.Buttons() != 0;
 }
 

@@ -8,10 +8,14 @@
 #include "platform/dos_files.h"
 #include "platform/process_runner.h"
 #include "shell/config_block.h"
+#include "shell/fatal_signals.h"
 #include "shell/message_file.h"
 #include "shell/printer_setup.h"
 #include "shell/start_options.h"
 #include "shell/start_options_host.h"
+#include "store/cell_store.h"
+#include "store/cleanup_registry.h"
+#include "store/memory_manager.h"
 #include "ui/colour_table.h"
 
 namespace planix {
@@ -23,6 +27,12 @@ constexpr std::string_view kReady = " READY!";
 }  // namespace
 
 struct Application::State {
+  CleanupRegistry cleanup;
+  std::unique_ptr<FatalSignalCleanup> signal_cleanup;
+  std::unique_ptr<MemoryManager> memory;
+  std::unique_ptr<CellStore> cells;
+  uint32_t memory_at_start = 0;
+  uint32_t memory_total = 1;
   StartResult start;
   MessageTable messages;
   PrinterSetupList printer_setups;
@@ -70,6 +80,7 @@ bool Application::StartUp() {
     state_->start.config.SetTextVideoMode(choice);
     state_->start.config.SetTextVideoFont(font_code);
   });
+  StartMemory();
   keys_.SetBlankMinutes(start.start.blank_minutes);
   keys_.SetMouseRatio(start.start.mouse_sensitivity);
 
@@ -91,7 +102,33 @@ bool Application::StartUp() {
   screen_.SetScreen(start.screen_choice);
   screen_.ShowCursor();
   screen_.GotoXY(1, 1);
+  // Free heap after start-up, and free heap plus the pool: the memory gauge.
+  state_->memory_at_start = state_->memory->HeapFree();
+  state_->memory_total = std::max<uint32_t>(1, state_->memory->TotalFree());
+  if (!state_->memory->swap_error().empty()) ShowError(state_->memory->swap_error());
   return true;
+}
+
+void Application::StartMemory() {
+  const StartOptions& o = state_->start.start;
+  PoolOptions pool;
+  pool.refuse_ems = o.no_ems;
+  pool.swap_file = o.swap_file;
+  pool.swap_pages = o.swap_pages;
+  if (o.pages_in_memory) {
+    pool.buffer_pages = PagesInMemory(*o.pages_in_memory, MemoryManager::kMaxBuffers,
+                                      static_cast<int64_t>(pool.heap_budget));
+  }
+  if (!o.swap_dir.empty()) {
+    std::string host;
+    if (machine_.files().HostPath(o.swap_dir, host) == DosError::kNone) pool.swap_dir = host;
+  }
+  pool.write_economy = o.flag_pages_per_command;
+  pool.ems_pages = machine_.options().ems_pages;
+  pool.cleanup = &state_->cleanup;
+  state_->signal_cleanup = std::make_unique<FatalSignalCleanup>(state_->cleanup);
+  state_->memory = std::make_unique<MemoryManager>(errors_, pool);
+  state_->cells = std::make_unique<CellStore>(*state_->memory, errors_);
 }
 
 void Application::ShowBanner() {

@@ -44,6 +44,7 @@ class Application {
   struct State;
 
   bool StartUp();
+  void StartMemory();
   void ShowBanner();
   void WaitForBanner();
   void RunReadyLoop();

@@ -29,7 +29,8 @@ void PageRows(PaneState& pane, int rows, const MoveContext& ctx) {
 void ScreenRight(PaneState& pane, const MoveContext& ctx) {
   const ColumnLayout& layout = ctx.layout;
   const int room = ScrollingWidth(pane, layout);
-  pane.last_visible_column = static_cast<int16_t>(layout.FitFromLeft(pane.first_visible_column, room));
+  pane.last_visible_column =
+      static_cast<int16_t>(layout.FitFromLeft(pane.first_visible_column, room));
   if (pane.last_visible_column >= kColumnCount - 1) {
     SetPanePointer(pane, kColumnCount - 1, pane.pointer_row, layout, ctx.bounds);
     return;
@@ -168,10 +169,18 @@ bool MovePanePointer(PaneState& pane, KeyCode key, bool& end_mode, const MoveCon
   const CellRef at = Ref(pane.pointer_column, pane.pointer_row);
   int dc = 0, dr = 0;
   switch (key) {
-    case key::kRight: dc = 1; break;
-    case key::kLeft: dc = -1; break;
-    case key::kDown: dr = 1; break;
-    case key::kUp: dr = -1; break;
+    case key::kRight:
+      dc = 1;
+      break;
+    case key::kLeft:
+      dc = -1;
+      break;
+    case key::kDown:
+      dr = 1;
+      break;
+    case key::kUp:
+      dr = -1;
+      break;
     case key::kHome:
       if (end) {
         const CellRef extent = ctx.store.used_extent();
@@ -181,13 +190,26 @@ bool MovePanePointer(PaneState& pane, KeyCode key, bool& end_mode, const MoveCon
                        ctx.bounds);
       }
       return true;
-    case key::kTab: ScreenRight(pane, ctx); return true;
-    case key::kBackTab: ScreenLeft(pane, ctx); return true;
-    case key::kPgDn: PageRows(pane, std::max<int>(pane.visible_rows, 1), ctx); return true;
-    case key::kPgUp: PageRows(pane, -std::max<int>(pane.visible_rows, 1), ctx); return true;
-    case key::kCtrlPgDn: PageRows(pane, std::max(ctx.page_length, 1), ctx); return true;
-    case key::kCtrlPgUp: PageRows(pane, -std::max(ctx.page_length, 1), ctx); return true;
-    default: return false;
+    case key::kTab:
+      ScreenRight(pane, ctx);
+      return true;
+    case key::kBackTab:
+      ScreenLeft(pane, ctx);
+      return true;
+    case key::kPgDn:
+      PageRows(pane, std::max<int>(pane.visible_rows, 1), ctx);
+      return true;
+    case key::kPgUp:
+      PageRows(pane, -std::max<int>(pane.visible_rows, 1), ctx);
+      return true;
+    case key::kCtrlPgDn:
+      PageRows(pane, std::max(ctx.page_length, 1), ctx);
+      return true;
+    case key::kCtrlPgUp:
+      PageRows(pane, -std::max(ctx.page_length, 1), ctx);
+      return true;
+    default:
+      return false;
   }
   CellRef to = end ? EndWalk(ctx.store, at, dc, dr) : Ref(at.column + dc, at.row + dr);
   SetPanePointer(pane, to.column, to.row, ctx.layout, ctx.bounds);

@@ -10,7 +10,9 @@ void PutWord(uint8_t* p, int value) {
   p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-int16_t GetWord(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t GetWord(const uint8_t* p) {
+  return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 

@@ -56,7 +56,9 @@ std::string LockKeysText(uint8_t shift_flags, bool insert_mode) {
   return text;
 }
 
-std::string_view EndIndicatorText(bool end_mode) { return end_mode ? "End" : " . "; }
+std::string_view EndIndicatorText(bool end_mode) {
+  return end_mode ? "End" : " . ";
+}
 
 std::string ModeIndicatorBox(std::string_view text) {
   std::string box(1, kBoxSide);

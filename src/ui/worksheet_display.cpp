@@ -38,7 +38,9 @@ std::string RightAlignedNumber(int value, int width) {
   return Pad(digits, -width);
 }
 
-bool Overlaps(int a_from, int a_to, int b_from, int b_to) { return a_from <= b_to && b_from <= a_to; }
+bool Overlaps(int a_from, int a_to, int b_from, int b_to) {
+  return a_from <= b_to && b_from <= a_to;
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ void WorksheetDisplay::ConnectKeyInput(KeyInput& keys) {
   KeyInputHooks& hooks = keys.hooks();
   KeyInput* input = &keys;
   // The key reader takes the insert flag from the shift flags before it calls.
-  hooks.lock_keys_changed = [this, input](uint8_t flags) { ShowLockKeys(flags, input->insert_mode()); };
+  hooks.lock_keys_changed = [this, input](uint8_t flags) {
+    ShowLockKeys(flags, input->insert_mode());
+  };
   hooks.show_clock = [this](const std::string& text) { ShowClock(text); };
   hooks.redraw_all = [this]() {
     RedrawScreen();
@@ -76,8 +80,8 @@ void WorksheetDisplay::Prepare() {
     PaneState& p = w.panes[i];
     SanitizePane(p, settings_.screen_rows, settings_.screen_cols);
     layouts_[i].Refresh(store_.column_widths(), p.default_width);
-    p.last_visible_column =
-        static_cast<int16_t>(layouts_[i].FitFromLeft(p.first_visible_column, ScrollingWidth(p, layouts_[i])));
+    p.last_visible_column = static_cast<int16_t>(
+        layouts_[i].FitFromLeft(p.first_visible_column, ScrollingWidth(p, layouts_[i])));
   }
 }
 
@@ -87,8 +91,7 @@ RowRenderContext WorksheetDisplay::ContextFor(const PaneState& pane,
   ctx.store = &store_;
   ctx.layout = &layout;
   ctx.colours = &screen_.colours();
-  ctx.international =
-      settings_.international ? settings_.international : &default_international_;
+  ctx.international = settings_.international ? settings_.international : &default_international_;
   ctx.hooks = &hooks_;
   ctx.default_format = static_cast<uint8_t>(pane.default_format & 0xFF);
   ctx.render.zero_blank = settings_.zero_blank;
@@ -138,7 +141,8 @@ void WorksheetDisplay::RestoreOverlay(Overlay& overlay) {
 void WorksheetDisplay::PaintAttr(int col, int row, int width, uint8_t attr) {
   const Video& video = screen_.machine().video();
   line_text_.clear();
-  for (int i = 0; i < width; ++i) line_text_.push_back(static_cast<char>(video.At(col + i, row).ch));
+  for (int i = 0; i < width; ++i)
+    line_text_.push_back(static_cast<char>(video.At(col + i, row).ch));
   screen_.WriteAttr(line_text_, col, row, attr);
 }
 
@@ -233,7 +237,8 @@ void WorksheetDisplay::DrawColumnLetters(const PaneState& pane, const ColumnLayo
   line_text_ += " ]";
   line_attrs_.assign(kRowFieldWidth, static_cast<char>(colours.Attr(Colour::kCursor)));
   line_text_.append(static_cast<size_t>(grid_width), static_cast<char>(settings_.dot_line_char));
-  line_attrs_.append(static_cast<size_t>(grid_width), static_cast<char>(colours.Attr(Colour::kBorder)));
+  line_attrs_.append(static_cast<size_t>(grid_width),
+                     static_cast<char>(colours.Attr(Colour::kBorder)));
   line_text_.push_back(' ');
   line_attrs_.push_back(static_cast<char>(colours.Attr(Colour::kValue)));
 
@@ -374,8 +379,8 @@ void WorksheetDisplay::DrawWindowRecord(const WindowRecord& stored, int number, 
   for (int i = 0; i < panes; ++i) {
     SanitizePane(w.panes[i], settings_.screen_rows, settings_.screen_cols);
     layouts[i].Refresh(store_.column_widths(), w.panes[i].default_width);
-    w.panes[i].last_visible_column = static_cast<int16_t>(
-        layouts[i].FitFromLeft(w.panes[i].first_visible_column, ScrollingWidth(w.panes[i], layouts[i])));
+    w.panes[i].last_visible_column = static_cast<int16_t>(layouts[i].FitFromLeft(
+        w.panes[i].first_visible_column, ScrollingWidth(w.panes[i], layouts[i])));
   }
   if (panes == 2) DrawPane(w.panes[1], layouts[1], current);
   DrawPane(w.panes[0], layouts[0], current);
@@ -482,11 +487,11 @@ void WorksheetDisplay::RedrawCell(CellRef cell) {
   // A boxed blank's junction depends on the cells above and below it.
   for (int row : {cell.row - 1, cell.row + 1}) {
     if (row < 0 || row >= kRowCount) continue;
-    const BlockHandle record =
-        store_.FindCell(CellRef{cell.column, static_cast<int16_t>(row)});
+    const BlockHandle record = store_.FindCell(CellRef{cell.column, static_cast<int16_t>(row)});
     if (record != 0 && store_.KindOfRecord(record) == CellKind::kBlank) {
       uint8_t format = store_.FormatOf(record) & format_byte::kFormatBits;
-      if (format == format_byte::kDefault) format = pane().default_format & format_byte::kFormatBits;
+      if (format == format_byte::kDefault)
+        format = pane().default_format & format_byte::kFormatBits;
       if (format == format_byte::kBox) RedrawRow(row);
     }
   }
@@ -751,8 +756,9 @@ void WorksheetDisplay::ClearControlPanel() {
       }
     }
     if (window.top - 1 >= first && window.top - 1 <= last) {
-      screen_.WriteAttr(std::string(1, kTopRight), window.right, window.top - 1,
-                        screen_.colours().Attr(settings_.border_on ? Colour::kBorder : Colour::kValue));
+      screen_.WriteAttr(
+          std::string(1, kTopRight), window.right, window.top - 1,
+          screen_.colours().Attr(settings_.border_on ? Colour::kBorder : Colour::kValue));
     }
   };
   for (int n = 1; n <= windows_.count(); ++n) {

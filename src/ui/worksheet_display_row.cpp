@@ -35,7 +35,9 @@ bool IsBoxBlank(CellStore& store, int column, int row, uint8_t default_format) {
   return ResolveFormat(store.FormatOf(record), default_format) == format_byte::kBox;
 }
 
-bool IsAlternateFixed(uint8_t format) { return format >= 0x08 && format <= 0x0F; }
+bool IsAlternateFixed(uint8_t format) {
+  return format >= 0x08 && format <= 0x0F;
+}
 
 // What one cell shows and in which attribute.
 struct CellLook {
@@ -87,7 +89,8 @@ void LookOfCell(const RowRenderContext& ctx, CellRef cell, BlockHandle record, i
           look.text = ctx.hooks->formula_text(cell);
         } else {
           // Text format without the formula's text shows the value as General.
-          const uint8_t shown_format = format == format_byte::kText ? format_byte::kGeneral : format;
+          const uint8_t shown_format =
+              format == format_byte::kText ? format_byte::kGeneral : format;
           CellText shown = RenderValue(value, shown_format, width, intl, ctx.render);
           look.text = std::move(shown.text);
           look.padding = shown.padding;
@@ -185,8 +188,7 @@ void RenderRow(const RowRenderContext& ctx, int row, int first, int last, int wi
 
   int lead = first;
   if (spill) {
-    while (lead > 0 && first - lead < kSpillColumns &&
-           layout.Span(lead - 1, first) < kSpillLimit) {
+    while (lead > 0 && first - lead < kSpillColumns && layout.Span(lead - 1, first) < kSpillLimit) {
       --lead;
     }
   }
@@ -213,9 +215,10 @@ void RenderRow(const RowRenderContext& ctx, int row, int first, int last, int wi
       const size_t from = static_cast<size_t>(start);
       if (look.contents && laid_end > from) {
         const size_t end = std::min(size, laid_end);
-        std::fill(out.text.begin() + static_cast<long>(from), out.text.begin() + static_cast<long>(end), ' ');
-        std::fill(out.attrs.begin() + static_cast<long>(from), out.attrs.begin() + static_cast<long>(end),
-                  static_cast<char>(value_attr));
+        std::fill(out.text.begin() + static_cast<long>(from),
+                  out.text.begin() + static_cast<long>(end), ' ');
+        std::fill(out.attrs.begin() + static_cast<long>(from),
+                  out.attrs.begin() + static_cast<long>(end), static_cast<char>(value_attr));
       }
       const size_t at = from + static_cast<size_t>(std::max(look.padding, 0));
       const size_t text_end = std::min(size, at + look.text.size());
@@ -223,8 +226,8 @@ void RenderRow(const RowRenderContext& ctx, int row, int first, int last, int wi
       laid_end = std::max(laid_end, text_end);
       if (look.attr != value_attr) {
         const size_t end = std::min(size, std::max(from + static_cast<size_t>(w), text_end));
-        std::fill(out.attrs.begin() + static_cast<long>(from), out.attrs.begin() + static_cast<long>(end),
-                  static_cast<char>(look.attr));
+        std::fill(out.attrs.begin() + static_cast<long>(from),
+                  out.attrs.begin() + static_cast<long>(end), static_cast<char>(look.attr));
         laid_end = std::max(laid_end, end);
       }
       return true;

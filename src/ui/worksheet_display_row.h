@@ -39,8 +39,8 @@ struct RowRenderContext {
   uint8_t default_format = 0x71;  // the pane's format for cells of format 7Fh
   RenderOptions render;           // zero display
   bool highlight_negative = false;
-  bool show_unprotected = false;  // protection on, or "/DW"
-  bool pictures_as_blank = false; // graphics choice or pictures enabled
+  bool show_unprotected = false;   // protection on, or "/DW"
+  bool pictures_as_blank = false;  // graphics choice or pictures enabled
   uint8_t picture_colour = 0x07;
 };
 
@@ -48,8 +48,8 @@ struct RowRenderContext {
 // characters from the left edge of `first`. With `spill`, up to three columns
 // left of `first` (whose widths add up to less than 160) are rendered too, so
 // long labels from there run into view.
-void RenderRow(const RowRenderContext& context, int row, int first, int last, int width,
-               bool spill, RenderedRow& out);
+void RenderRow(const RowRenderContext& context, int row, int first, int last, int width, bool spill,
+               RenderedRow& out);
 
 // The box-drawing text of a blank of format 7Dh in a column of `width`, from
 // which of its four neighbours are boxed blanks too.

@@ -29,7 +29,7 @@ struct DisplaySettings {
   uint8_t background_char = 0xB0;  // outside the windows
   uint8_t hscroll_char = 0xB1;
   uint8_t vscroll_char = 0xB1;
-  uint8_t point_char = 0x04;       // scroll-bar thumb
+  uint8_t point_char = 0x04;  // scroll-bar thumb
 
   int page_length = kDefaultPageLength;  // rows per panel
   bool end_mode = false;                 // End was pressed; the display toggles it

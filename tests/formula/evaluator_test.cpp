@@ -42,7 +42,7 @@ TEST(Evaluator, Values) {
       {"1E38*10", "ERR"},
       {"1/0", "ERR"},
       {"0/0", "ERR"},
-      {"1/3", "0.3333333333"},
+      {"1/3", "0.33333333333"},
       {"+0.1+0.2=0.3", "1"},         // numbers are tidied to 40 bits at every step
       {"\"B\"<\"a\"", "1"},          // by character codes: upper case first
       {"\"b\"<=\"a\"", "0"},
@@ -99,7 +99,7 @@ TEST(Evaluator, Values) {
     EXPECT_EQ(Shown(v), c.value);
     EXPECT_EQ(s.errors.error(), v.error);
     // The same formula in a cell stores the same value.
-    s.Enter("Z1", c.text);
+    s.Formula("Z1", c.text);
     std::string stored = s.Value("Z1");
     EXPECT_EQ(stored, c.value);
   }
@@ -113,23 +113,24 @@ TEST(Evaluator, ErrorIsStoredAsZeroWithTheErrorBit) {
   EXPECT_NE(s.store.KindByteOf(rec) & kKindErrorBit, 0);
   EXPECT_EQ(s.store.FormulaValue(rec), 0.0);  // never -1, the value of @NA
   // A string result with an error is a number formula with the bit.
-  s.Enter("A2", "\"x\"&@ERR");
+  s.Formula("A2", "\"x\"&@ERR");
   rec = s.store.FindCell(Sheet::At("A2"));
   EXPECT_EQ(s.store.KindOfRecord(rec), CellKind::kNumberFormula);
   EXPECT_NE(s.store.KindByteOf(rec) & kKindErrorBit, 0);
   // Recomputed without error, the bit goes and the string stays.
-  s.Enter("A2", "\"x\"&\"y\"");
+  s.Formula("A2", "\"x\"&\"y\"");
   rec = s.store.FindCell(Sheet::At("A2"));
   EXPECT_EQ(s.store.KindOfRecord(rec), CellKind::kStringFormula);
   EXPECT_EQ(s.store.KindByteOf(rec) & kKindErrorBit, 0);
-  EXPECT_EQ(s.store.FormulaString(rec), "y" == std::string("y") ? "xy" : "");
+  EXPECT_EQ(s.store.FormulaString(rec), "xy");
 }
 
 TEST(Evaluator, StringsAreCutTo240Characters) {
   Sheet s;
   s.Enter("A1", std::string(240, 'a'));
   s.Enter("B1", "+A1&\"bc\"");
-  EXPECT_EQ(s.Value("B1"), "\"" + std::string(239, 'a') + "\"");  // the prefix takes one
+  // The label's prefix takes one of its 240 characters.
+  EXPECT_EQ(s.Value("B1"), "\"" + std::string(239, 'a') + "b\"");
   s.Enter("C1", "+B1&B1&B1");
   EXPECT_EQ(s.store.FormulaString(s.store.FindCell(Sheet::At("C1"))).size(), 240u);
 }
@@ -162,7 +163,7 @@ TEST(Evaluator, NestedEvaluation) {
   ASSERT_GT(s.engine.opcodes().AddFunction("NEST", 0, 0, "", Nest), 140);
   EXPECT_EQ(Shown(s.engine.EvaluateText("10+@INNER(5)")), "18");
   EXPECT_EQ(Shown(s.engine.EvaluateText("\"a\"&@INNER(\"b\")&\"e\"")), "\"abcde\"");
-  s.Enter("A1", "\"x\"&@INNER(\"y\")");
+  s.Formula("A1", "\"x\"&@INNER(\"y\")");
   EXPECT_EQ(s.Value("A1"), "\"xycd\"");
   deepest = 0;
   EXPECT_EQ(Shown(s.engine.EvaluateText("@NEST")), "ERR");

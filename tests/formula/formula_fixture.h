@@ -44,6 +44,12 @@ struct Sheet {
       engine.AfterEntry(r.node);
     }
   }
+  // Enters text as a formula whatever it starts with.
+  void Formula(std::string_view address, std::string_view text) {
+    errors.Clear();
+    StoreResult r = engine.EnterFormula(At(address), text);
+    ASSERT_TRUE(r.ok()) << "entering " << text << " at " << address;
+  }
   void Number(std::string_view address, double value) {
     ASSERT_TRUE(engine.StoreNumber(At(address), value).ok());
   }

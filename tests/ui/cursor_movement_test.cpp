@@ -15,7 +15,9 @@ CellRef At(int column, int row) {
   return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
 }
 
-std::string Name(CellRef c) { return CellAddressText(c); }
+std::string Name(CellRef c) {
+  return CellAddressText(c);
+}
 
 class MovementFixture : public ::testing::Test {
  protected:
@@ -50,19 +52,16 @@ TEST_F(MovementFixture, EndWalksStopAtTheEdgesOfRuns) {
     const char* to;
   };
   const Case cases[] = {
-      {At(1, 0), 1, 0, "D1"},    // occupied run: its last cell
-      {At(3, 0), 1, 0, "F1"},    // from the run's end across the gap
-      {At(0, 0), 1, 0, "D1"},    // the first step lands in the run
-      {At(5, 0), 1, 0, "H1"},    // the boxed blank is occupied
-      {At(7, 0), 1, 0, "IV1"},   // only a plain blank after it: off the extent
-      {At(3, 0), -1, 0, "B1"},
-      {At(1, 0), -1, 0, "A1"},   // Left stops at column A
-      {At(100, 0), -1, 0, "H1"}, // from beyond the extent back to the last occupied
-      {At(0, 0), 0, 1, "A10"},
-      {At(0, 9), 0, 1, "A8192"},
-      {At(0, 200), 0, -1, "A10"},
-      {At(255, 0), 1, 0, "IV1"}, // at the edge: no step
-      {At(4, 5), 0, -1, "E1"},   // Up through an empty column stops at row 1
+      {At(1, 0), 1, 0, "D1"},   // occupied run: its last cell
+      {At(3, 0), 1, 0, "F1"},   // from the run's end across the gap
+      {At(0, 0), 1, 0, "D1"},   // the first step lands in the run
+      {At(5, 0), 1, 0, "H1"},   // the boxed blank is occupied
+      {At(7, 0), 1, 0, "IV1"},  // only a plain blank after it: off the extent
+      {At(3, 0), -1, 0, "B1"},    {At(1, 0), -1, 0, "A1"},  // Left stops at column A
+      {At(100, 0), -1, 0, "H1"},  // from beyond the extent back to the last occupied
+      {At(0, 0), 0, 1, "A10"},    {At(0, 9), 0, 1, "A8192"},
+      {At(0, 200), 0, -1, "A10"}, {At(255, 0), 1, 0, "IV1"},  // at the edge: no step
+      {At(4, 5), 0, -1, "E1"},  // Up through an empty column stops at row 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Name(c.from) + " " + std::to_string(c.dc) + "," + std::to_string(c.dr));
@@ -71,8 +70,8 @@ TEST_F(MovementFixture, EndWalksStopAtTheEdgesOfRuns) {
 }
 
 TEST_F(MovementFixture, PointerScrollsTheColumnsByFitting) {
-  Press({key::kRight, key::kRight, key::kRight, key::kRight, key::kRight, key::kRight,
-         key::kRight, key::kRight});
+  Press({key::kRight, key::kRight, key::kRight, key::kRight, key::kRight, key::kRight, key::kRight,
+         key::kRight});
   EXPECT_EQ(Name(At(pane.pointer_column, pane.pointer_row)), "I1");
   EXPECT_EQ(pane.first_visible_column, 1);  // B..I fill the 72 characters
   EXPECT_EQ(pane.last_visible_column, 8);

@@ -32,7 +32,7 @@ TEST(StatusLine, MemoryGauge) {
   EXPECT_EQ(MemoryGaugeText(1000, 3000, false), " 33% [  1k] ");
   EXPECT_EQ(MemoryGaugeText(2000, 3000, false), " 67% [  2k] ");
   EXPECT_EQ(MemoryGaugeText(400000, 400000, true), "  0% [  0k] ");  // memory short
-  EXPECT_EQ(MemoryGaugeText(10, 0, false), "999% [  0k] ");         // a total of 0 counts as 1
+  EXPECT_EQ(MemoryGaugeText(10, 0, false), "999% [  0k] ");          // a total of 0 counts as 1
 }
 
 TEST(StatusLine, LockKeysAndIndicators) {
@@ -43,7 +43,10 @@ TEST(StatusLine, LockKeysAndIndicators) {
   EXPECT_EQ(EndIndicatorText(true), "End");
   EXPECT_EQ(EndIndicatorText(false), " . ");
   EXPECT_EQ(ModeIndicatorBox(" READY!"), "\xB3 READY! \xB3");
-  EXPECT_EQ(ModeIndicatorBox("A much longer text"), "\xB3" "A much l" "\xB3");
+  EXPECT_EQ(ModeIndicatorBox("A much longer text"),
+            "\xB3"
+            "A much l"
+            "\xB3");
 }
 
 TEST(FunctionKeyLine, LabelsShareTheFreeSpace) {

@@ -9,15 +9,27 @@
 namespace planix {
 namespace {
 
-uint16_t WordAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t WordAt(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 TEST(PaneState, FieldsLieAtTheirOffsets) {
   PaneState p;
-  int16_t* fields[] = {&p.pointer_column,  &p.pointer_row,       nullptr,
-                       &p.default_width,   &p.last_visible_column, &p.visible_rows,
-                       &p.first_visible_column, &p.top_row,      &p.title_columns,
-                       &p.title_rows,      &p.first_title_column, &p.first_title_row,
-                       &p.grid_origin_column, &p.first_grid_row, &p.grid_width};
+  int16_t* fields[] = {&p.pointer_column,
+                       &p.pointer_row,
+                       nullptr,
+                       &p.default_width,
+                       &p.last_visible_column,
+                       &p.visible_rows,
+                       &p.first_visible_column,
+                       &p.top_row,
+                       &p.title_columns,
+                       &p.title_rows,
+                       &p.first_title_column,
+                       &p.first_title_row,
+                       &p.grid_origin_column,
+                       &p.first_grid_row,
+                       &p.grid_width};
   for (int i = 0; i < 15; ++i) {
     if (fields[i]) *fields[i] = static_cast<int16_t>(0x0101 * (i + 1) + 0x2000);
   }

@@ -56,7 +56,8 @@ struct DisplayFixture {
   // Raw CP437 characters of a row span.
   std::string Chars(int col, int row, int width) const {
     std::string out;
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<char>(machine.video().At(col + i, row).ch));
+    for (int i = 0; i < width; ++i)
+      out.push_back(static_cast<char>(machine.video().At(col + i, row).ch));
     return out;
   }
   uint8_t AttrAt(int col, int row) const { return machine.video().At(col, row).attr; }

@@ -56,9 +56,13 @@ TEST_F(RowFixture, LabelPrefixesAlignWithinTheColumn) {
       {"\"right", "   right "},
       {"^mid", "   mid   "},
       {"\\-=", "---------"},  // the first character repeated
-      {"\\", "         "},  // repeat with no text: blanks
-      {"\xAE" "ab", ".......ab"},
-      {"\xAF" "ab", "ab......."},
+      {"\\", "         "},    // repeat with no text: blanks
+      {"\xAE"
+       "ab",
+       ".......ab"},
+      {"\xAF"
+       "ab",
+       "ab......."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -213,7 +213,9 @@ TEST(WorksheetDisplayMovement, PageLengthNumbersRowsWithinTheirPanel) {
   // The pointer's row is the pane's last row; the panel letter follows the top row.
   EXPECT_EQ(f.PanelAddress(), " B:A1");
   EXPECT_EQ(f.Chars(0, 21, 6), "\xDE   1\xB3");
-  EXPECT_EQ(f.Chars(0, 20, 6), "\xDE""2048\xB3");
+  EXPECT_EQ(f.Chars(0, 20, 6),
+            "\xDE"
+            "2048\xB3");
   EXPECT_EQ(f.Chars(0, 1, 6), "[  A ]");
   f.display.MoveCursor(key::kPgDn);
   EXPECT_EQ(f.Chars(0, 1, 6), "[  B ]");
@@ -255,23 +257,48 @@ void FillSheet(DisplayFixture& f) {
   f.display.RedrawScreen();
 }
 
+// Oracle: after every key of a long walk, the incrementally updated screen
+// equals what a second display draws from scratch for the same window state.
 TEST(WorksheetDisplayIncremental, EveryMoveLeavesTheScreenAFullRedrawWouldDraw) {
-  DisplayFixture f;
-  FillSheet(f);
+  struct Setup {
+    const char* name;
+    void (*apply)(DisplayFixture&);
+  };
+  const Setup setups[] = {
+      {"one pane", [](DisplayFixture&) {}},
+      {"titles",
+       [](DisplayFixture& f) {
+         f.display.SetPointer(1, 2);
+         f.display.FreezeTitles(true, true);
+       }},
+      {"side by side, synchronised", [](DisplayFixture& f) { SplitVertically(f, true); }},
+      {"one above the other", [](DisplayFixture& f) { SplitHorizontally(f, false); }},
+  };
   std::vector<KeyCode> keys;
   for (int i = 0; i < 10; ++i) keys.push_back(key::kRight);
   for (int i = 0; i < 25; ++i) keys.push_back(key::kDown);
   keys.insert(keys.end(), {key::kUp, key::kLeft, key::kPgDn, key::kTab, key::kBackTab, key::kPgUp,
                            key::kEnd, key::kRight, key::kEnd, key::kDown, key::kHome, key::kDown,
                            key::kEnd, key::kHome, key::kCtrlPgUp, key::kLeft});
-  for (size_t i = 0; i < keys.size(); ++i) {
-    SCOPED_TRACE("key " + std::to_string(i) + " = " + std::to_string(keys[i]));
-    f.display.MoveCursor(keys[i]);
-    const std::string text = f.Screen();
-    const std::string attrs = f.Attrs();
-    f.display.RedrawScreen();
-    ASSERT_EQ(f.Screen(), text);
-    ASSERT_EQ(f.Attrs(), attrs);
+  for (int i = 0; i < 22; ++i) keys.push_back(key::kUp);
+  for (const Setup& setup : setups) {
+    SCOPED_TRACE(setup.name);
+    DisplayFixture walked;
+    DisplayFixture fresh;
+    for (DisplayFixture* f : {&walked, &fresh}) {
+      FillSheet(*f);
+      setup.apply(*f);
+      f->display.RedrawScreen();
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+      SCOPED_TRACE("key " + std::to_string(i) + " = " + std::to_string(keys[i]));
+      walked.display.MoveCursor(keys[i]);
+      fresh.display.windows().current() = walked.display.windows().current();
+      fresh.settings.end_mode = walked.settings.end_mode;
+      fresh.display.RedrawScreen();
+      ASSERT_EQ(walked.Screen(), fresh.Screen());
+      ASSERT_EQ(walked.Attrs(), fresh.Attrs());
+    }
   }
 }
 

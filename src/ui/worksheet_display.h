@@ -77,6 +77,7 @@ class WorksheetDisplay {
   // the thumbs, panel line 0 and the hardware cursor. Draws only what
   // changed since the last call.
   void DrawPointer();
+  // The same, under the name the ready loop uses.
   void DrawCellPointer() { DrawPointer(); }
   // A sheet row wherever a pane of the current window shows it.
   void RedrawRow(int row);
@@ -93,6 +94,7 @@ class WorksheetDisplay {
   // that is not a movement key, which then has no effect. Redraws what the
   // move changed.
   bool MovePointer(KeyCode key);
+  // The same, under the name the ready loop uses.
   bool MoveCursor(KeyCode key) { return MovePointer(key); }
   // Clamps (column, row), makes it the pointer, scrolls and redraws as needed.
   void SetPointer(int column, int row);

@@ -82,7 +82,7 @@ TEST(MathFunctions, Arithmetic) {
       {"@GAMMALN(1)", "0"},
       {"@GAMMALN(-4.5+0.5)", "ERR"},
       {"@PSUM(A1..A3,B1..B3)", "32"},  // 1*4 + 2*5 + 3*6
-      {"@PSUM(A1..B1,A3..B3)", "22"},  // 1*3 + 4*6
+      {"@PSUM(A1..B1,A3..B3)", "27"},  // 1*3 + 4*6
       {"@PSUM(A1..A3,B1..B2)", "ERR"},  // shapes differ
       {"@PSUM(A1..A3,C1..C3)", "ERR"},  // C2 is ERR
       {"@PSUM(C1..C1,A1..A1)", "0"},   // a label counts 0
@@ -102,7 +102,7 @@ TEST(MathFunctions, RoundTruncatesTowardZeroUnlessRoundingAway) {
       {"@ROUND(1234,-2)", "1200"},
       {"@ROUND(1250,-2)", "1300"},
       {"@ROUND(-1250,-2)", "-1200"},
-      {"@ROUND(1234.5678,1.6)", "1234.57"},  // 10^1.6 + 0.5 cut to 40
+      {"@ROUND(1234.5678,1.6)", "1234.575"},  // p = Int(10^1.6 + 0.5) = 40
       {"@ROUND(5,-40)", "ERR"},             // 10^40 is beyond the sheet's numbers
   };
   Check(std::begin(plain), std::end(plain));

@@ -98,3 +98,72 @@ TEST_F(KeyInputTest, InsKeyFlipsBiosInsertBit) {
 
 }  // namespace
 }  // namespace planix
+
+namespace planix {
+namespace {
+
+// A front end whose every wait is one minute of idle time; after `idle_waits`
+// waits it types the queued words one per wait.
+class MinuteFrontEnd : public FrontEnd {
+ public:
+  explicit MinuteFrontEnd(int idle_waits, std::vector<uint16_t> words)
+      : idle_waits_(idle_waits), words_(std::move(words)) {}
+  void WaitForInput(Machine& machine, int) override {
+    if (idle_waits_ > 0) {
+      --idle_waits_;
+      machine.clock().Advance(static_cast<uint32_t>(60 * Clock::kTicksPerSecond) + 1);
+      return;
+    }
+    if (next_ >= words_.size()) throw SessionEnd{3};
+    machine.keyboard().Push(words_[next_++]);
+  }
+  void Poll(Machine&) override {}
+  void Present(const Machine&) override {}
+  void Bell() override {}
+  bool Headless() const override { return true; }
+
+ private:
+  int idle_waits_;
+  std::vector<uint16_t> words_;
+  size_t next_ = 0;
+};
+
+TEST(KeyInputIdle, ClockShowsAndBlankingRestoresOnAnyKey) {
+  MachineOptions options;
+  options.time = DosDateTime{2000, 1, 1, 13, 5, 30, 0};
+  Machine machine(options, std::make_unique<MinuteFrontEnd>(4, std::vector<uint16_t>{0x1E61, 0x3062}));
+  TextScreen screen(machine);
+  screen.SetScreen(0);
+  KeyInput keys(machine, screen);
+  std::vector<std::string> clocks;
+  int redraws = 0;
+  keys.hooks().show_clock = [&](const std::string& text) { clocks.push_back(text); };
+  keys.hooks().redraw_all = [&] {
+    ++redraws;
+    EXPECT_EQ(machine.video().At(0, 0).attr, 0);  // blanked until the key
+  };
+  keys.SetBlankMinutes(2);
+  // The first key only ends the blanking; the second is delivered.
+  EXPECT_EQ(keys.ReadKeyCode(), 'b');
+  EXPECT_EQ(redraws, 1);
+  ASSERT_GE(clocks.size(), 2u);
+  EXPECT_EQ(clocks[0], " 1:05 pm");
+  EXPECT_EQ(clocks[1], " 1:06 pm");
+}
+
+TEST(KeyInputIdle, BlankingNeverWhenSetToNever) {
+  MachineOptions options;
+  options.time = DosDateTime{};
+  Machine machine(options, std::make_unique<MinuteFrontEnd>(40, std::vector<uint16_t>{0x1E61}));
+  TextScreen screen(machine);
+  screen.SetScreen(0);
+  KeyInput keys(machine, screen);
+  int redraws = 0;
+  keys.hooks().redraw_all = [&] { ++redraws; };
+  keys.SetBlankMinutes(32767);
+  EXPECT_EQ(keys.ReadKeyCode(), 'a');
+  EXPECT_EQ(redraws, 0);
+}
+
+}  // namespace
+}  // namespace planix

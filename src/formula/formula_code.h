@@ -22,9 +22,17 @@ class FormulaCode {
   // checked: run untrusted code through VerifyCode() first.
   static FormulaCode FromBytes(std::span<const uint8_t> bytes) {
     FormulaCode c;
-    c.bytes_.fill(0);
-    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), kMaxCodeBytes), c.bytes_.begin());
+    c.Assign(bytes);
     return c;
+  }
+  // Replaces the code by a copy of the bytes (at most 240); the bytes after
+  // them are zeroed only where the old code had some.
+  void Assign(std::span<const uint8_t> bytes) {
+    size_t n = std::min<size_t>(bytes.size(), kMaxCodeBytes);
+    size_t old = std::min<size_t>(static_cast<size_t>(bytes_[0]) + 1, kMaxCodeBytes);
+    std::copy_n(bytes.begin(), n, bytes_.begin());
+    if (old > n) std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(n), bytes_.begin() + static_cast<std::ptrdiff_t>(old), 0);
+    if (n == 0) bytes_[0] = 0;
   }
   // The code of @ERR: what code that fails verification becomes.
   static FormulaCode Err() {

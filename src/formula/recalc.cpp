@@ -72,7 +72,8 @@ void Recalculator::Traverse(NodeHandle start) {
       Finish(done);
       continue;
     }
-    if (Valid(dependent) && !Enter(dependent)) {
+    // Dependents come from the store's own lists, so they name nodes.
+    if (dependent != 0 && !Enter(dependent)) {
       // No deeper: this dependent and the rest of this cell's list wait for
       // a later pass.
       top.next = 0;

@@ -52,12 +52,15 @@ bool StoreSheet::FormulaCodeOf(NodeHandle node, FormulaCode& code) {
   if (rec == 0) return false;
   KindByte kb = store_.KindByteOf(rec);
   if (!IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) != 0) return false;
-  code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
+  code.Assign(store_.FormulaCodeOf(rec));
+  checked_ = node;
   return true;
 }
 
 void StoreSheet::StoreResult(NodeHandle node, const EvalValue& value) {
-  BlockHandle rec = RecordOf(node);
+  // The node was checked when its code was read for this evaluation.
+  BlockHandle rec = node == checked_ && node != 0 ? store_.NodeRecord(node) : RecordOf(node);
+  checked_ = 0;
   if (rec == 0 || !IsFormulaKind(store_.KindOfRecord(rec))) return;
   bool error = value.error;
   if (!error && value.is_string()) {

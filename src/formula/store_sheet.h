@@ -32,6 +32,7 @@ class StoreSheet final : public SheetView {
   }
 
   CellStore& store_;
+  NodeHandle checked_ = 0;  // the node FormulaCodeOf just read
 };
 
 }  // namespace planix

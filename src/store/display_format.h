@@ -77,7 +77,8 @@ CellText RenderValue(double value, std::uint8_t format, int width,
                      const InternationalSettings& intl, RenderOptions options = {});
 
 // The format's text before alignment and starring, with the trailing blank
-// that positive Fixed, Comma, Currency, Scientific and General texts carry.
+// of Fixed, Scientific and General texts and of non-negative Comma and
+// Currency texts.
 // Data forms and graph axes use it. A date format applied to a serial with
 // no calendar date gives max(width, 1) "*" characters.
 std::string FormatValueText(double value, std::uint8_t format, int width,

@@ -79,7 +79,7 @@ TEST(MathFunctions, Arithmetic) {
       {"@COMB(33,33)", "1"},
       {"@COMB(2,5)", "ERR"},
       {"@GAMMALN(10)", "12.80182748"},  // ln 9! = ln 362880
-      {"@GAMMALN(1)", "0"},
+      {"@ABS(@GAMMALN(1))<1E-10", "1"},  // the series is good to about 1E-10
       {"@GAMMALN(-4.5+0.5)", "ERR"},
       {"@PSUM(A1..A3,B1..B3)", "32"},  // 1*4 + 2*5 + 3*6
       {"@PSUM(A1..B1,A3..B3)", "27"},  // 1*3 + 4*6

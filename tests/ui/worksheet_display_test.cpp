@@ -358,6 +358,31 @@ TEST(WorksheetDisplayIncremental, NothingIsWrittenWhileScreenUpdatingIsOff) {
   EXPECT_EQ(f.Chars(6, 2 + 30 - 20, 9), "       5 ");
 }
 
+// Window records come from worksheet files: whatever their bytes, drawing and
+// moving stay on the screen and on the sheet.
+TEST(WorksheetDisplayIncremental, WindowsReadFromAFileCannotBreakTheDisplay) {
+  DisplayFixture f;
+  FillSheet(f);
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  std::vector<uint8_t> bytes(WindowSet::kPackedSize);
+  for (int round = 0; round < 200; ++round) {
+    for (uint8_t& b : bytes) b = next();
+    f.display.windows().Unpack(bytes.data(), next() % 8, next() % 8);
+    f.display.RedrawScreen();
+    for (KeyCode k : {key::kDown, key::kTab, key::kEnd, key::kRight, key::kPgUp}) {
+      f.display.MoveCursor(k);
+    }
+    f.display.SwitchPane();
+    f.display.ClearControlPanel();
+    const CellRef cell = f.display.CurrentCell();
+    ASSERT_TRUE(cell.IsValid()) << round;
+  }
+}
+
 // --- Titles, panel, status ------------------------------------------------------------
 
 TEST(WorksheetDisplayTitles, FrozenRowsStayAboveTheScrollingPart) {

@@ -69,6 +69,47 @@ std::string Evaluator::NumberText(double value) const {
   return GeneralText(value, settings_.chars.decimal_char());
 }
 
+const std::vector<double>& Evaluator::RangeNumbers(const RangeRef& range, bool& ok) {
+  if (!batch_) {
+    range_scratch_.clear();
+    ok = sheet_.ReadNumbers(range, range_scratch_);
+    return range_scratch_;
+  }
+  RangeReading* slot = &ranges_[0];
+  for (RangeReading& r : ranges_) {
+    if (r.valid && r.range == range) {
+      r.used = ++range_clock_;
+      ok = r.ok;
+      return r.numbers;
+    }
+    if (!r.valid || (slot->valid && r.used < slot->used)) slot = &r;
+  }
+  if (!slot->valid) ++kept_ranges_;
+  slot->range = range;
+  slot->numbers.clear();
+  slot->ok = sheet_.ReadNumbers(range, slot->numbers);
+  slot->valid = true;
+  slot->used = ++range_clock_;
+  ok = slot->ok;
+  return slot->numbers;
+}
+
+void Evaluator::ForgetRanges() {
+  for (RangeReading& r : ranges_) r.valid = false;
+  kept_ranges_ = 0;
+}
+
+void Evaluator::ForgetRangesHolding(NodeHandle node) {
+  if (kept_ranges_ == 0) return;
+  std::optional<CellRef> cell = sheet_.PositionOf(node);
+  for (RangeReading& r : ranges_) {
+    if (r.valid && (!cell || r.range.Contains(*cell))) {
+      r.valid = false;
+      --kept_ranges_;
+    }
+  }
+}
+
 Evaluator::Frame& Evaluator::AcquireFrame() {
   if (static_cast<size_t>(depth_) >= frames_.size()) frames_.push_back(std::make_unique<Frame>());
   Frame& f = *frames_[static_cast<size_t>(depth_)];
@@ -270,8 +311,12 @@ bool Evaluator::Call(Frame& f, uint8_t op, int argc, int origin, const FunctionD
   FunctionBody body = d ? d->body : (op == opcode::kUserCall ? user_call_ : nullptr);
   if (!error && body != nullptr) {
     // The body may run nested evaluations: they use the next frame, so the
-    // views into this one stay valid.
+    // views into this one stay valid. User functions and add-ins may store
+    // cells, so kept range readings do not survive them.
+    bool may_store = op == opcode::kUserCall || op > opcode::kLastBuiltin;
+    if (may_store) ForgetRanges();
     body(call);
+    if (may_store) ForgetRanges();
   }
   EvalValue& r = call.result_;
   bool result_error = error || body == nullptr || r.error;
@@ -421,6 +466,7 @@ bool Evaluator::EvaluateCell(NodeHandle node) {
   --depth_;
   current_cell_ = outer_cell;
   if (!ok) ++malformed_;
+  ForgetRangesHolding(node);
   sheet_.StoreResult(node, ok ? TopValue(f) : EvalValue::Error());
   return true;
 }

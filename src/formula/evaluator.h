@@ -16,6 +16,7 @@
 // real arithmetic (1/0, overflow, a root of a negative number) is ERR.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -75,6 +76,21 @@ class Evaluator {
   // Verified code never does; the evaluation then gives ERR.
   uint64_t malformed() const { return malformed_; }
 
+  // The numbers of a range as SheetView::ReadNumbers gives them; false at
+  // an ERR cell. Valid until the next call. Inside a batch the readings are
+  // kept and shared by every formula that reads the same range, until a
+  // result is stored into the range or a function that may store cells
+  // (a user call, an add-in) runs.
+  const std::vector<double>& RangeNumbers(const RangeRef& range, bool& ok);
+
+  // A batch: a run of cell evaluations with no other change to the sheet
+  // between them (a recalculation pass).
+  void BeginBatch() { batch_ = true; }
+  void EndBatch() {
+    batch_ = false;
+    ForgetRanges();
+  }
+
   // The text of a number as "&" and text arguments write it.
   std::string NumberText(double value) const;
 
@@ -102,6 +118,16 @@ class Evaluator {
   bool Call(Frame& f, uint8_t op, int argc, int origin, const FunctionDescriptor* d);
   bool RangeOfSlot(const Frame& f, const Slot& s, bool allow_cell, RangeRef& range);
   Frame& AcquireFrame();
+  void ForgetRanges();
+  void ForgetRangesHolding(NodeHandle node);
+
+  struct RangeReading {
+    RangeRef range;
+    std::vector<double> numbers;
+    bool ok = false;
+    bool valid = false;
+    uint64_t used = 0;
+  };
 
   const OpcodeTable& table_;
   const FormulaSettings& settings_;
@@ -113,6 +139,11 @@ class Evaluator {
   NodeHandle current_cell_ = 0;
   std::optional<CellKind> last_cell_kind_;
   uint64_t malformed_ = 0;
+  bool batch_ = false;
+  int kept_ranges_ = 0;
+  uint64_t range_clock_ = 0;
+  std::array<RangeReading, 4> ranges_;
+  std::vector<double> range_scratch_;
 };
 
 }  // namespace planix

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formula/evaluator.h"
 #include "formula/sheet_view.h"
@@ -72,18 +73,10 @@ bool FunctionCall::ForEachListNumber(F&& f) {
       f(a.number);
       continue;
     }
-    bool failed = false;
-    sheet().ForEachInRange(a.range, [&](CellRef, NodeHandle node) {
-      CellReading c = sheet().Read(node);
-      if (!c.exists || !IsNumericKind(c.kind)) return true;
-      if (c.error) {
-        failed = true;
-        return false;
-      }
-      f(c.number);
-      return true;
-    });
-    if (failed) return false;
+    bool ok = false;
+    const std::vector<double>& numbers = evaluator_.RangeNumbers(a.range, ok);
+    if (!ok) return false;
+    for (double v : numbers) f(v);
   }
   return true;
 }

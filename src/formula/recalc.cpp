@@ -3,14 +3,11 @@
 namespace planix {
 
 void Recalculator::BeginPass() {
-  if (visited_.empty()) {
-    const size_t nodes = static_cast<size_t>(MemoryManager::kNodePages) * MemoryManager::kSlotsPerNodePage;
-    visited_.assign(nodes, 0);
-    queued_.assign(nodes, 0);
+  if (marks_.empty()) {
+    marks_.assign(static_cast<size_t>(MemoryManager::kNodePages) * MemoryManager::kSlotsPerNodePage, Marks{});
   }
   if (++pass_ == 0) {  // the pass number wrapped: start the marks afresh
-    std::fill(visited_.begin(), visited_.end(), 0);
-    std::fill(queued_.begin(), queued_.end(), 0);
+    std::fill(marks_.begin(), marks_.end(), Marks{});
     pass_ = 1;
   }
   stack_.clear();
@@ -20,13 +17,13 @@ void Recalculator::BeginPass() {
 }
 
 void Recalculator::Finish(NodeHandle node) {
-  size_t i = IndexOf(node);
-  if (queued_[i] == pass_) return;
+  Marks& m = marks_[IndexOf(node)];
+  if (m.queued == pass_) return;
   if (limits_.max_formulas != 0 && list_.size() >= limits_.max_formulas) {
     overflow_ = true;
     return;
   }
-  queued_[i] = pass_;
+  m.queued = pass_;
   // Every finished cell is listed; the evaluation leaves non-formulas alone.
   list_.push_back(node);
 }
@@ -34,8 +31,8 @@ void Recalculator::Finish(NodeHandle node) {
 // Marks the cell and pushes it with its first dependent; a cell visited
 // before is finished at once. False when the stack may grow no further.
 bool Recalculator::Enter(NodeHandle node) {
-  size_t i = IndexOf(node);
-  if (visited_[i] == pass_) {
+  Marks& m = marks_[IndexOf(node)];
+  if (m.visited == pass_) {
     Finish(node);
     return true;
   }
@@ -43,7 +40,7 @@ bool Recalculator::Enter(NodeHandle node) {
     overflow_ = true;
     return false;
   }
-  visited_[i] = pass_;
+  m.visited = pass_;
   Frame f{node, 0};
   BlockHandle rec = store_.NodeRecord(node);
   if (rec != 0) {
@@ -82,9 +79,11 @@ void Recalculator::Traverse(NodeHandle start) {
 }
 
 void Recalculator::EvaluateList() {
+  evaluator_.BeginBatch();
   for (size_t i = list_.size(); i-- > 0;) {
     if (evaluator_.EvaluateCell(list_[i])) ++evaluated_;
   }
+  evaluator_.EndBatch();
   if (overflow_) errors_.Fail(kStackExceeded);
 }
 
@@ -102,7 +101,7 @@ void Recalculator::RecalcRange(RangeRef range) {
   uint64_t count = 0;
   store_.ForEachInRange(range, [&](CellRef cell, NodeHandle node) {
     if (++count % 64 == 0 && hooks_.progress) hooks_.progress(cell);
-    if (visited_[IndexOf(node)] != pass_) Traverse(node);
+    if (marks_[IndexOf(node)].visited != pass_) Traverse(node);
     return true;
   });
   EvaluateList();

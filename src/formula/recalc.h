@@ -84,8 +84,11 @@ class Recalculator {
   RecalcLimits limits_;
   RecalcHooks hooks_;
   uint32_t pass_ = 0;
-  std::vector<uint32_t> visited_;  // by node index: the pass that visited it
-  std::vector<uint32_t> queued_;   // by node index: the pass that listed it
+  struct Marks {
+    uint32_t visited = 0;  // the pass that visited the node
+    uint32_t queued = 0;   // the pass that listed it
+  };
+  std::vector<Marks> marks_;  // by node index
   std::vector<Frame> stack_;
   std::vector<NodeHandle> list_;
   bool overflow_ = false;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/cell_record.h"
 #include "store/cell_ref.h"
@@ -68,6 +69,22 @@ class SheetView {
   // f returns false to stop. Returns false when stopped.
   virtual bool ForEachInRange(RangeRef range,
                               const std::function<bool(CellRef, NodeHandle)>& f) = 0;
+
+  // The values of the cells of a numeric kind in a range, row by row,
+  // appended to `out`; labels, string formulas and blanks are skipped. False
+  // (and the walk stops) at a formula whose value is ERR. The aggregates'
+  // hot path: views may do it without a call per cell.
+  virtual bool ReadNumbers(RangeRef range, std::vector<double>& out) {
+    bool ok = true;
+    ForEachInRange(range, [&](CellRef, NodeHandle node) {
+      CellReading c = Read(node);
+      if (!c.exists || !IsNumericKind(c.kind)) return true;
+      if (c.error) return ok = false;
+      out.push_back(c.number);
+      return true;
+    });
+    return ok;
+  }
 
   // A formula cell's code, copied; false when the node holds no formula or
   // its code still awaits linking after a file load.

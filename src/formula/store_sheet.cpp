@@ -47,6 +47,29 @@ CellReading StoreSheet::Read(NodeHandle node) {
   return c;
 }
 
+bool StoreSheet::ReadNumbers(RangeRef range, std::vector<double>& out) {
+  bool ok = true;
+  // Nodes met in the row lists are the store's own: no need to check them.
+  store_.ForEachInRange(range, [&](CellRef, NodeHandle node) {
+    BlockHandle rec = store_.NodeRecord(node);
+    if (rec == 0) return true;
+    const uint8_t* r = store_.RecordBytes(rec);
+    switch (record::Kind(r) & (kKindMask | kKindErrorBit)) {
+      case static_cast<uint8_t>(CellKind::kNumberFormula):
+      case static_cast<uint8_t>(CellKind::kRealNumber):
+        out.push_back(UnpackReal6(r + record::kContents));
+        return true;
+      case static_cast<uint8_t>(CellKind::kIntegerNumber):
+        out.push_back(static_cast<int16_t>(LoadU16(r + record::kContents)));
+        return true;
+      case static_cast<uint8_t>(CellKind::kNumberFormula) | kKindErrorBit:
+        return ok = false;
+      default: return true;
+    }
+  });
+  return ok;
+}
+
 bool StoreSheet::FormulaCodeOf(NodeHandle node, FormulaCode& code) {
   BlockHandle rec = RecordOf(node);
   if (rec == 0) return false;

@@ -19,6 +19,7 @@ class StoreSheet final : public SheetView {
   bool ForEachInRange(RangeRef range, const std::function<bool(CellRef, NodeHandle)>& f) override {
     return store_.ForEachInRange(range, f);
   }
+  bool ReadNumbers(RangeRef range, std::vector<double>& out) override;
   bool FormulaCodeOf(NodeHandle node, FormulaCode& code) override;
   void StoreResult(NodeHandle node, const EvalValue& value) override;
   CellStore* store() override { return &store_; }

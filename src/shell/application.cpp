@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/process_runner.h"
 #include "shell/config_block.h"
+#include "shell/application_state.h"
 #include "shell/fatal_signals.h"
 #include "shell/message_file.h"
 #include "shell/printer_setup.h"
@@ -25,19 +26,6 @@ namespace {
 constexpr std::string_view kReady = " READY!";
 
 }  // namespace
-
-struct Application::State {
-  CleanupRegistry cleanup;
-  std::unique_ptr<FatalSignalCleanup> signal_cleanup;
-  std::unique_ptr<MemoryManager> memory;
-  std::unique_ptr<CellStore> cells;
-  uint32_t memory_at_start = 0;
-  uint32_t memory_total = 1;
-  StartResult start;
-  MessageTable messages;
-  PrinterSetupList printer_setups;
-  std::string mode_indicator;
-};
 
 Application::Application(Machine& machine)
     : machine_(machine), screen_(machine), keys_(machine, screen_), state_(std::make_unique<State>()) {}
@@ -81,6 +69,7 @@ bool Application::StartUp() {
     state_->start.config.SetTextVideoFont(font_code);
   });
   StartMemory();
+  StartDisplay();
   keys_.SetBlankMinutes(start.start.blank_minutes);
   keys_.SetMouseRatio(start.start.mouse_sensitivity);
 
@@ -105,6 +94,7 @@ bool Application::StartUp() {
   // Free heap after start-up, and free heap plus the pool: the memory gauge.
   state_->memory_at_start = state_->memory->HeapFree();
   state_->memory_total = std::max<uint32_t>(1, state_->memory->TotalFree());
+  state_->display_settings.memory_total = state_->memory_total;
   if (!state_->memory->swap_error().empty()) ShowError(state_->memory->swap_error());
   return true;
 }
@@ -131,6 +121,45 @@ void Application::StartMemory() {
   state_->cells = std::make_unique<CellStore>(*state_->memory, errors_);
 }
 
+void Application::StartDisplay() {
+  const ConfigBlock& config = state_->start.config;
+  InternationalSettings& intl = state_->international;
+  intl.currency = config.CurrencySymbol();
+  intl.decimal_char = static_cast<char>(config.DecimalChar());
+  intl.thousands_char = static_cast<char>(config.ThousandsChar());
+  intl.argument_char = static_cast<char>(config.ArgumentChar());
+  for (int i = 0; i < InternationalSettings::kMaskSlots; ++i) {
+    intl.masks[static_cast<size_t>(i)] = {config.InputMaskName(i), config.InputMask(i)};
+  }
+  intl.mask_count = config.InputMaskCount();
+  if (state_->start.start.uk) intl.ApplyUnitedKingdom();
+
+  DisplaySettings& d = state_->display_settings;
+  d.screen_rows = config.ScreenRows();
+  d.screen_cols = config.ScreenCols();
+  d.panel_row = config.PanelRow();
+  d.panel_lines = config.PanelLines();
+  d.fn_line_row = config.FnLineRow();
+  d.indicator_row = config.IndicatorRow();
+  d.indicator_col = config.IndicatorCol();
+  d.separator_char = config.SeparatorChar();
+  d.dot_line_char = config.DotLineChar();
+  d.background_char = config.BackgroundChar();
+  d.hscroll_char = config.HScrollChar();
+  d.vscroll_char = config.VScrollChar();
+  d.point_char = config.PointChar();
+  d.page_length = config.PageLength();
+  d.error_attr = config.ErrorAttr();
+  d.centre_letters = state_->start.start.centre_column_letters;
+  d.show_unprotected = state_->start.start.show_unprotected;
+  d.recalc_fixed = state_->start.start.manual_recalc_fixed;
+  d.manual_recalc = d.recalc_fixed;
+  d.function_key_line = state_->start.function_key_line;
+  d.international = &intl;
+  state_->display = std::make_unique<WorksheetDisplay>(screen_, *state_->cells, d);
+  state_->display->ConnectKeyInput(keys_);
+}
+
 void Application::ShowBanner() {
   screen_.SetScreen(0);
   screen_.SetTextAttr(7);
@@ -148,73 +177,6 @@ void Application::WaitForBanner() {
   }
   screen_.ShowCursor();
   screen_.GotoXY(1, 1);
-}
-
-void Application::ShowModeIndicator(std::string_view text) {
-  state_->mode_indicator = std::string(text);
-  screen_.WriteAttr(Pad(text, 9), config().IndicatorCol(), config().IndicatorRow(),
-                    screen_.colours().Attr(Colour::kMenuBk));
-}
-
-void Application::RedrawScreen() {
-  screen_.SetTextAttr(screen_.colours().Attr(Colour::kBackGnd));
-  screen_.ClearScreen();
-  screen_.WriteAttr(Pad(state_->start.function_key_line, config().ScreenCols()), 0, config().FnLineRow(),
-                    screen_.colours().Attr(Colour::kFnLine));
-  ShowModeIndicator(state_->mode_indicator.empty() ? kReady : state_->mode_indicator);
-}
-
-void Application::RunReadyLoop() {
-  // Insert mode on, with the BIOS insert bit.
-  if (keys_.insert_mode()) keys_.ToggleInsert();
-  keys_.ToggleInsert();
-  state_->mode_indicator = std::string(kReady);
-  RedrawScreen();
-  bool refresh_indicator = true;
-  while (!quit_requested_) {
-    if (refresh_indicator) ShowModeIndicator(kReady);
-    refresh_indicator = true;
-    KeyCode key = keys_.ReadKeyCode();
-    Dispatch(key, refresh_indicator);
-  }
-}
-
-void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
-  switch (key) {
-    case '/':
-      OpenMainMenu();
-      return;
-    case key::kEsc:
-      if (keys_.OtherButton()) OpenMainMenu();
-      return;
-    case key::kHelp:
-      StartHelpViewer();
-      return;
-    case key::kNone:
-    case key::kBackspace:
-      return;
-    default:
-      refresh_indicator = false;
-      return;
-  }
-}
-
-void Application::OpenMainMenu() {
-  keys_.WaitButtonsReleased();
-  // Until the menu interpreter is in: "Q" then "Y" quits.
-  screen_.WriteAttr(Pad(" Quit", config().ScreenCols()), 0, config().PanelRow() + 1,
-                    screen_.colours().Attr(Colour::kMenuBk));
-  KeyCode first = keys_.ReadKeyCode();
-  if (first == 'q' || first == 'Q') {
-    screen_.WriteAttr(Pad(" No Yes", config().ScreenCols()), 0, config().PanelRow() + 1,
-                      screen_.colours().Attr(Colour::kMenuBk));
-    KeyCode second = keys_.ReadKeyCode();
-    if (second == 'y' || second == 'Y') {
-      quit_requested_ = true;
-      return;
-    }
-  }
-  RedrawScreen();
 }
 
 int Application::RunExternal(std::string_view command_line) {

@@ -45,10 +45,16 @@ class Application {
 
   bool StartUp();
   void StartMemory();
+  void StartDisplay();
   void ShowBanner();
   void WaitForBanner();
   void RunReadyLoop();
+  // Dispatches one key of READY mode; false when the key means nothing there.
   void Dispatch(KeyCode key, bool& refresh_indicator);
+  void MouseClick(bool& refresh_indicator);
+  void EnterCell(KeyCode first_key);
+  void Recalculate();
+  void ColumnWidthDrag(int column);
   void OpenMainMenu();
   void ShutDown();
   void RedrawScreen();

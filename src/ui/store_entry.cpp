@@ -85,7 +85,8 @@ EntryStore::EntryStore(CellStore& store, FormulaEngine& engine, ErrorState& erro
 char EntryStore::DecimalChar() const { return engine_.settings().chars.decimal_char(); }
 
 const InternationalSettings& EntryStore::International() const {
-  return international_ != nullptr ? *international_ : default_international_;
+  const InternationalSettings* intl = hooks_.international ? hooks_.international() : nullptr;
+  return intl != nullptr ? *intl : default_international_;
 }
 
 void EntryStore::Beep() {
@@ -202,6 +203,7 @@ void EntryStore::StoreTextLine(std::string_view line, int row, int first_column)
   size_t i = 0;
   int column = first_column;
   std::string field;
+  std::string entry;
   while (column < kColumnCount && column >= 0) {
     while (i < line.size() && line[i] == ' ') ++i;
     if (i >= line.size()) break;
@@ -227,9 +229,14 @@ void EntryStore::StoreTextLine(std::string_view line, int row, int first_column)
       }
       field.push_back(c);
     }
-    if (quoted) field.insert(field.begin(), '\'');
-    if (field.empty()) field = "'";
-    StoreEntry(field, CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)});
+    const CellRef cell{static_cast<int16_t>(column), static_cast<int16_t>(row)};
+    if (quoted || field.empty()) {
+      entry.assign(1, '\'');
+      entry += field;
+      StoreEntry(entry, cell);
+    } else {
+      StoreEntry(field, cell);
+    }
     ++column;
     if (i < line.size() && is_separator(line[i])) ++i;
   }

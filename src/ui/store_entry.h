@@ -83,6 +83,9 @@ struct EntryStoreHooks {
   std::function<uint8_t()> pane_default_format;
   // The error beep when no error box is attached.
   std::function<void()> beep;
+  // Day-first dates (/UK) and the thousands separator of StoreTextLine;
+  // unset or null: the defaults.
+  std::function<const InternationalSettings*()> international;
 };
 
 class EntryStore {
@@ -92,9 +95,6 @@ class EntryStore {
   EntryStore& operator=(const EntryStore&) = delete;
 
   EntryStoreHooks& hooks() { return hooks_; }
-  // Day-first dates (/UK) and the thousands separator of StoreTextLine; null
-  // means the defaults.
-  void set_international(const InternationalSettings* intl) { international_ = intl; }
 
   EntryOutcome StoreEntry(std::string_view text, CellRef cell);
   // Stores a number unless the cell is protected under protection (the
@@ -132,7 +132,6 @@ class EntryStore {
   FormulaEngine& engine_;
   ErrorState& errors_;
   EntryStoreHooks hooks_;
-  const InternationalSettings* international_ = nullptr;
   InternationalSettings default_international_;
   bool last_new_cell_ = false;
   bool last_had_dependents_ = false;

@@ -659,6 +659,33 @@ void WorksheetDisplay::SetPointer(int column, int row) {
   AfterPointerChange(before0, before1);
 }
 
+int WorksheetDisplay::ColumnAtScreen(int screen_col) {
+  Prepare();
+  const PaneState& p = pane();
+  const ColumnLayout& layout = layouts_[0];
+  for (int column = p.first_visible_column; column <= p.last_visible_column; ++column) {
+    int x = 0, width = 0;
+    if (ColumnSpan(p, layout, column, x, width) && screen_col >= x && screen_col < x + width) {
+      return column;
+    }
+  }
+  return -1;
+}
+
+bool WorksheetDisplay::MovePointerToScreen(int screen_col, int screen_row) {
+  const PaneState& p = pane();
+  int column = ColumnAtScreen(screen_col);
+  int i = screen_row - p.first_grid_row;
+  if (column < 0 || i < 0 || i >= p.visible_rows) return false;
+  SetPointer(column, p.top_row + i);
+  return true;
+}
+
+int WorksheetDisplay::ColumnWidth(int column) {
+  Prepare();
+  return layouts_[0].Width(column);
+}
+
 void WorksheetDisplay::ScrollRows(int n) {
   SetPointer(pane().pointer_column, pane().pointer_row + n);
 }

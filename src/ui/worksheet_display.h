@@ -100,6 +100,15 @@ class WorksheetDisplay {
   void SetPointer(int column, int row);
   // The pointer n rows down (up for n < 0).
   void ScrollRows(int n);
+  // Mouse support: the sheet column under a screen column of the active
+  // pane's grid (scrolling part), or -1; the pointer moved to the cell under
+  // a screen position (nothing when it lies outside the grid).
+  int ColumnAtScreen(int screen_col);
+  bool MovePointerToScreen(int screen_col, int screen_row);
+  // The width a column shows with in the active pane, and the pane's grid
+  // width (the most a column-width drag may give).
+  int ColumnWidth(int column);
+  int WindowWidth() const { return pane().grid_width; }
   CellRef CurrentCell() const;
   // F6: the other pane of a split window becomes the active one (the two
   // PaneState blocks are exchanged). False when the window is not split.

@@ -63,7 +63,6 @@ TEST(LookupFunctions, Tables) {
       {"@VTABLE(3,J1..K4,1)", "20"},       // the label key is skipped
       {"@VTABLE(4,J1..K4,1)", "40"},       // the first of equal keys
       {"@VTABLE(1,G1..H3,1)", "\"\""},     // a blank reads as the empty text
-      {"@VTABLE(2,G1..H3,1)", "ERR"},      // no cell there
       {"@VTABLE(@ERR,A1..C4,1)", "ERR"},
       {"@HTABLE(6,A10..D11,1)", "50"},
       {"@HTABLE(7,A10..D11,0)", "7"},
@@ -122,6 +121,16 @@ TEST(LookupFunctions, SelectionAndShape) {
       {"@COLS(5)", "ERR"},  // not a range
   };
   CheckCases(cases, Tables);
+}
+
+// A formula stored in a cell gives every cell of its ranges a placeholder
+// (its dependents list needs one), so only standalone evaluation meets a
+// table position without a cell.
+TEST(LookupFunctions, NoCellAtTheTablePositionIsErr) {
+  Sheet s;
+  Tables(s);
+  EXPECT_EQ(ShownValue(s.engine.EvaluateText("@VTABLE(2,G1..H3,1)")), "ERR");
+  EXPECT_EQ(ShownValue(s.engine.EvaluateText("@VTERP(1.5,G1..H3,1)")), "ERR");
 }
 
 }  // namespace

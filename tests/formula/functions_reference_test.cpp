@@ -69,7 +69,6 @@ TEST(ReferenceFunctions, CellAttributes) {
       {"@CELL(\"type\",A3)", "4"},   // Label
       {"@CELL(\"type\",A5)", "9"},   // NumberFormula with the error bit
       {"@CELL(\"type\",A7)", "0"},   // StringFormula
-      {"@CELL(\"type\",Q77)", "6"},  // no record
       {"@CELL(\"type\",Z50)", "5"},  // the placeholder blank this formula makes
       {"@CELL(\"prefix\",A4)", "\"^\""},
       {"@CELL(\"prefix\",A1)", "\"1\""},  // the first character of the edit text
@@ -93,6 +92,11 @@ TEST(ReferenceFunctions, CellPointerReadsTheCursor) {
   EXPECT_EQ(ShownValue(s.engine.EvaluateText("@CELLPT(\"address\")")), "\"A3\"");
   EXPECT_EQ(ShownValue(s.engine.EvaluateText("@CELLPT(\"contents\")")), "\"'abc\"");
   EXPECT_EQ(ShownValue(s.engine.EvaluateText("@CELLPT(\"type\")")), "4");
+  // A position without a cell.
+  s.engine.settings().cursor = [] { return CellRef{20, 300}; };
+  EXPECT_EQ(ShownValue(s.engine.EvaluateText("@CELLPT(\"type\")")), "6");
+  EXPECT_EQ(ShownValue(s.engine.EvaluateText("@CELLPT(\"contents\")")), "\"\"");
+  EXPECT_EQ(ShownValue(s.engine.EvaluateText("@CELLPT(\"addr\")")), "\"U301\"");
 }
 
 TEST(ReferenceFunctions, LinksReadTheLinkStore) {
@@ -154,7 +158,7 @@ TEST(UserFunctions, ArgumentsFillTheFirstRowFromTheRight) {
   s.Formula("A2", "@FN(1,2,3)");
   EXPECT_EQ(s.Value("A2"), "123");
   s.Formula("A3", "@FN(4)+@FN(5)");  // each call sees its own arguments
-  EXPECT_EQ(s.Value("A3"), "234");   // K1=1, L1=2 are left from before: 124 + 125 - ...
+  EXPECT_EQ(s.Value("A3"), "249");   // K1 = 1 and L1 = 2 are left: 124 + 125
   // A string result, and the arguments taken as numbers.
   s.Enter("K2", "+\"n=\"&M1");
   s.Formula("A4", "@FN(\"x\")");
@@ -180,7 +184,7 @@ TEST(UserFunctions, HazardsAreErr) {
   EXPECT_EQ(s.Value("M1"), "ERR");
   EXPECT_EQ(s.CodeAt("M1"), s.engine.Compile("@FN(5)").code);
   // The function's own formula as an argument cell: a one-row range.
-  s.names["ROW"] = RangeRef::Of(At("P1"), At("Q1"));
+  s.names["ROW"] = RangeRef::Of(Sheet::At("P1"), Sheet::At("Q1"));
   s.Enter("P1", "+Q1*2");
   s.Formula("A2", "@ROW(1,2)");
   EXPECT_EQ(s.Value("A2"), "ERR");
@@ -191,7 +195,7 @@ TEST(UserFunctions, HazardsAreErr) {
   // argument is stored.
   s.Number("L1", 1);
   s.Number("M1", 1);
-  ASSERT_TRUE(s.store.StoreNumber(At("L1"), 1, 0x7F).ok());  // unprotected
+  ASSERT_TRUE(s.store.StoreNumber(Sheet::At("L1"), 1, 0x7F).ok());  // unprotected
   s.store.set_protection(true);
   s.Formula("A4", "@FN(8,9)");
   EXPECT_EQ(s.Value("A4"), "ERR");
@@ -201,7 +205,7 @@ TEST(UserFunctions, HazardsAreErr) {
   EXPECT_EQ(s.Value("A5"), "ERR");
   s.store.set_protection(false);
   // A function that calls itself without end stops at the nesting cap.
-  s.names["REC"] = RangeRef::Of(At("S1"), At("S2"));
+  s.names["REC"] = RangeRef::Of(Sheet::At("S1"), Sheet::At("S2"));
   s.Enter("S2", "@REC(S1+1)");
   s.Formula("A6", "@REC(0)");
   EXPECT_EQ(s.Value("A6"), "ERR");

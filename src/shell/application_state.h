@@ -1,0 +1,36 @@
+// The subsystems one application owns, shared by the shell's source files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/application.h"
+#include "shell/fatal_signals.h"
+#include "shell/message_file.h"
+#include "shell/printer_setup.h"
+#include "shell/start_options.h"
+#include "store/cell_store.h"
+#include "store/cleanup_registry.h"
+#include "store/international.h"
+#include "store/memory_manager.h"
+#include "ui/worksheet_display.h"
+
+namespace planix {
+
+struct Application::State {
+  CleanupRegistry cleanup;
+  std::unique_ptr<FatalSignalCleanup> signal_cleanup;
+  std::unique_ptr<MemoryManager> memory;
+  std::unique_ptr<CellStore> cells;
+  uint32_t memory_at_start = 0;
+  uint32_t memory_total = 1;
+  StartResult start;
+  MessageTable messages;
+  PrinterSetupList printer_setups;
+  InternationalSettings international;
+  DisplaySettings display_settings;
+  std::unique_ptr<WorksheetDisplay> display;
+};
+
+}  // namespace planix

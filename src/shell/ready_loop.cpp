@@ -1,0 +1,200 @@
+// READY mode: the loop that shows the sheet, reads one key at a time and
+// dispatches it to the menus, cell entry, the function-key services and the
+// pointer movement of the display.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "shell/application.h"
+#include "shell/application_state.h"
+#include "shell/config_block.h"
+#include "ui/colour_table.h"
+
+namespace planix {
+
+namespace {
+
+constexpr std::string_view kReady = " READY!";
+constexpr std::string_view kMacroRunning = " MACRO ! ";
+constexpr std::string_view kComposing = "COMPOSE?";
+
+}  // namespace
+
+void Application::ShowModeIndicator(std::string_view text) {
+  state_->display->ShowModeIndicator(text, screen_.colours().Attr(Colour::kMenuBk));
+}
+
+void Application::RedrawScreen() { state_->display->RedrawScreen(); }
+
+void Application::RunReadyLoop() {
+  // Insert mode on, with the BIOS insert bit.
+  if (keys_.insert_mode()) keys_.ToggleInsert();
+  keys_.ToggleInsert();
+  state_->memory->AfterCommand();
+  RedrawScreen();
+  bool refresh_indicator = true;
+  WorksheetDisplay& display = *state_->display;
+  display.DrawCellPointer();
+  while (!quit_requested_) {
+    display.DrawCellPointer();
+    if (refresh_indicator) {
+      ShowModeIndicator(keys_.composing() ? kComposing : kReady);
+    }
+    refresh_indicator = true;
+    KeyCode key = keys_.ReadKeyCode();
+    Dispatch(key, refresh_indicator);
+  }
+}
+
+void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
+  WorksheetDisplay& display = *state_->display;
+  if (key == '/' || key == config().MenuKey()) {
+    OpenMainMenu();
+    return;
+  }
+  switch (key) {
+    case key::kEsc:
+      if (keys_.OtherButton()) OpenMainMenu();
+      return;
+    case key::kCalc:
+      state_->memory->BeforeCommand();
+      Recalculate();
+      state_->memory->AfterCommand();
+      display.RedrawWindow();
+      return;
+    case key::kWindow:
+      if (display.SwitchPane()) display.RedrawWindow();
+      return;
+    case key::kView:
+      display.RedrawScreen();
+      return;
+    case key::kMacro:
+      ShowError("Not available yet");
+      return;
+    case key::kGoto:
+      if (keys_.LeftButton()) {
+        MouseClick(refresh_indicator);
+      } else {
+        ShowError("Not available yet");
+      }
+      return;
+    case key::kHelp:
+      StartHelpViewer();
+      return;
+    case key::kGraph:
+      ShowError(state_->start.start.windows_host ? "Graphics Mode Not Permitted in Windows"
+                                                 : "Not available yet");
+      return;
+    case key::kNone:
+    case key::kBackspace:
+    case key::kEnter:
+      return;
+    default:
+      break;
+  }
+  if (key == key::kEdit || key >= 32) {
+    state_->memory->BeforeCommand();
+    EnterCell(key);
+    state_->memory->AfterCommand();
+    return;
+  }
+  refresh_indicator = false;
+  display.MovePointer(key);
+}
+
+void Application::MouseClick(bool& refresh_indicator) {
+  WorksheetDisplay& display = *state_->display;
+  int col = keys_.MouseCol();
+  int row = keys_.MouseRow();
+  // The function-key line: the key of the label under the pointer.
+  if (row == config().FnLineRow()) {
+    keys_.WaitButtonsReleased();
+    // Each label ("F9:Calc") names its key by its number.
+    for (const FunctionKeyLabel& label : display.function_key_labels()) {
+      if (col < label.start || col >= label.start + static_cast<int>(label.text.size())) continue;
+      static constexpr KeyCode kKeys[] = {0,           key::kHelp, key::kEdit,   key::kMacro,
+                                          key::kAbs,   key::kGoto, key::kWindow, key::kView,
+                                          0,           key::kCalc, key::kGraph};
+      const std::string& t = label.text;
+      size_t f = t.find('F');
+      int number = f == std::string::npos ? 0 : std::atoi(t.c_str() + f + 1);
+      if (number > 0 && number <= 10 && kKeys[number] != 0) {
+        Dispatch(kKeys[number], refresh_indicator);
+      }
+      return;
+    }
+    return;
+  }
+  // The column-letter row of the window starts the column-width drag.
+  const PaneState& pane = display.pane();
+  if (row == pane.ColumnLetterRow() && col < pane.GridTextColumn() + pane.grid_width) {
+    int column = display.ColumnAtScreen(col);
+    if (column >= 0) {
+      ColumnWidthDrag(column);
+      return;
+    }
+  }
+  // Otherwise the pointer follows the mouse while the button is held.
+  display.MovePointerToScreen(col, row);
+  display.DrawCellPointer();
+  keys_.WaitWhileLeftDown(5);
+  while (keys_.LeftButton()) {
+    display.MovePointerToScreen(keys_.MouseCol(), keys_.MouseRow());
+    display.DrawCellPointer();
+    machine_.IdleWait(20);
+  }
+}
+
+void Application::ColumnWidthDrag(int column) {
+  WorksheetDisplay& display = *state_->display;
+  CellStore& cells = *state_->cells;
+  Mouse& mouse = machine_.mouse();
+  mouse.Hide();
+  std::string prompt = " Adjusting Column " + ColumnLetters(column) + ": Width [     ]: " +
+                       "Release button to confirm size . . .";
+  int panel = config().PanelRow();
+  screen_.WriteAt(Pad(prompt, config().ScreenCols()), 0, panel);
+  int field = static_cast<int>(prompt.find('[')) + 1;
+  int start_col = keys_.MouseCol();
+  int start_width = display.ColumnWidth(column);
+  int window_width = display.WindowWidth();
+  while (keys_.LeftButton()) {
+    int width = std::clamp(start_width + keys_.MouseCol() - start_col, 0, window_width);
+    if (width != display.ColumnWidth(column)) {
+      cells.column_widths().SetWidth(column, static_cast<uint8_t>(width));
+      display.ResetLayout();
+      display.RedrawWindow();
+      screen_.WriteAt(Pad(prompt, config().ScreenCols()), 0, panel);
+      screen_.WriteAt(std::to_string(width) + "  ", field, panel);
+    }
+    machine_.IdleWait(20);
+  }
+  display.ClearControlPanel();
+  display.RedrawWindow();
+  mouse.Show();
+}
+
+void Application::EnterCell(KeyCode /*first_key*/) {}
+
+void Application::Recalculate() {}
+
+void Application::OpenMainMenu() {
+  state_->memory->BeforeCommand();
+  keys_.WaitButtonsReleased();
+  keys_.SetBlankingSuppressed(true);
+  // Until the menu interpreter is in: "Q" then "Y" quits.
+  WorksheetDisplay& display = *state_->display;
+  display.ShowPanelText(" Quit");
+  KeyCode first = keys_.ReadKeyCode();
+  if (first == 'q' || first == 'Q') {
+    display.ShowPanelText(" No Yes");
+    KeyCode second = keys_.ReadKeyCode();
+    if (second == 'y' || second == 'Y') quit_requested_ = true;
+  }
+  display.ClearControlPanel();
+  keys_.SetBlankingSuppressed(false);
+  display.ShowMemoryGauge();
+  state_->memory->AfterCommand();
+}
+
+}  // namespace planix

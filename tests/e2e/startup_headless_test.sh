@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$planix" --headless --screen="$work/s.txt"
 [ $? -eq 3 ] || fail "a finished script should end with status 3"
 grep -q ' READY!' "$work/s.txt" || fail "no READY indicator"
-grep -q ' F1:? F2:Edit F3:Macro F4:Abs F5:Goto F6:Wind F7:View F9:Calc F10:Graph ' "$work/s.txt" ||
+# The labels of the function-key line, spread over the row.
+grep -q 'F1:? *F2:Edit *F3:Macro *F4:Abs *F5:Goto *F6:Wind *F7:View *F9:Calc *F10:Graph' "$work/s.txt" ||
   fail "no function-key line"
 [ "$(wc -l < "$work/s.txt")" -eq 25 ] || fail "the dump should have 25 rows"
 awk '{ if (length($0) != 80) bad = 1 } END { exit bad }' "$work/s.txt" || fail "rows are not 80 wide"

@@ -19,7 +19,10 @@ grep -q ' READY!' "$work/s.txt" || fail "no READY indicator"
 grep -q 'F1:? *F2:Edit *F3:Macro *F4:Abs *F5:Goto *F6:Wind *F7:View *F9:Calc *F10:Graph' "$work/s.txt" ||
   fail "no function-key line"
 [ "$(wc -l < "$work/s.txt")" -eq 25 ] || fail "the dump should have 25 rows"
-awk '{ if (length($0) != 80) bad = 1 } END { exit bad }' "$work/s.txt" || fail "rows are not 80 wide"
+while IFS= read -r line; do
+  n=$(printf '%s' "$line" | LC_ALL=C.UTF-8 wc -m)
+  [ "$n" -eq 80 ] || fail "a row is $n characters wide, not 80"
+done < "$work/s.txt"
 
 # "/QY" quits with status 0.
 "$planix" --headless --screen="$work/q.txt" --keys='/QY'

@@ -1,0 +1,278 @@
+#include "ui/cell_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cell_entry_fixture.h"
+#include "store/display_format.h"
+
+namespace planix {
+namespace {
+
+const CellRef kA1 = Cell(0, 0);
+const CellRef kA2 = Cell(0, 1);
+const CellRef kA3 = Cell(0, 2);
+const CellRef kA4 = Cell(0, 3);
+const CellRef kB1 = Cell(1, 0);
+
+// --- POINT mode -------------------------------------------------------------------
+
+TEST(CellEntryPoint, OperatorThenArrowPointsAndEnterStoresWithThePointerBack) {
+  EntryRig rig;
+  rig.GoTo(kA3);
+  rig.Type("+A1+{Down}");
+  EXPECT_EQ(rig.Indicator(), " POINT");
+  EXPECT_EQ(rig.Row(1), " +A1+A4");
+  EXPECT_EQ(rig.Pointer(), kA4);
+  ExpectEntryGolden("entry_point_down", rig.Screen());
+
+  EntryRig again;
+  again.GoTo(kA3);
+  again.Type("+A1+{Down}{Enter}");
+  EXPECT_EQ(again.Formula(kA3), "+A1+A4");
+  EXPECT_EQ(again.Pointer(), kA3);
+  EXPECT_EQ(again.Indicator(), " READY!");
+  ExpectEntryGolden("entry_point_stored", again.Screen());
+}
+
+TEST(CellEntryPoint, ArrowAfterAnOperandEndsTheEntryAndMoves) {
+  EntryRig rig;
+  rig.GoTo(kA3);
+  rig.Type("+A1{Down}");
+  EXPECT_EQ(rig.Formula(kA3), "+A1");
+  EXPECT_EQ(rig.Pointer(), kA4);
+}
+
+TEST(CellEntryPoint, TheKeyThatEndsPointingGoesOnTheLine) {
+  struct Case {
+    const char* keys;
+    const char* formula;  // stored in A1
+  };
+  const Case cases[] = {
+      // An operator hands pointing back to the edit line, which goes on.
+      {"+{Down}*2{Enter}", "+A2*2"},
+      {"+{Down}{Right}+{Down}{Enter}", "+B2+A2"},
+      // "." anchors, the range follows the pointer, ")" returns.
+      {"@SUM({Down}.{Down}{Down}){Enter}", "@SUM(A2..A4)"},
+      // F4 steps the "$" signs of the pointed reference.
+      {"+{Down}{F4}{Enter}", "+$A$2"},
+      {"+{Down}{F4}{F4}{Enter}", "+A$2"},
+      {"+{Down}{F4}{F4}{F4}{Enter}", "+$A2"},
+      {"+{Down}{F4}{F4}{F4}{F4}{Enter}", "+A2"},
+      // ESC unanchored cancels the pointing only; editing goes on.
+      {"+5+{Down}{Esc}1{Enter}", "+5+1"},
+      // ESC anchored drops the anchor only.
+      {"+{Down}.{Down}{Esc}{Enter}", "+A3"},
+      // "." twice walks the free corner round the range.
+      {"@SUM({Down}.{Down}{Right}..){Enter}", "@SUM(A3..B2)"},
+      // Backspace takes the pointer back to where pointing started.
+      {"+{Right}{Right}{BS}{Down}{Enter}", "+A2"},
+      // F9 accepts like Enter.
+      {"+{Down}{Down}{F9}", "+A3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EntryRig rig;
+    rig.Type(c.keys);
+    EXPECT_EQ(rig.Formula(kA1), c.formula);
+    EXPECT_EQ(rig.Pointer(), kA1);
+  }
+}
+
+TEST(CellEntryPoint, AnchoredRangeIsHighlightedAndClearedAfterwards) {
+  EntryRig rig;
+  const uint8_t cursor = rig.screen.colours().Attr(Colour::kCursor);
+  const uint8_t value = rig.screen.colours().Attr(Colour::kValue);
+  rig.Type("@SUM({Down}.{Down}{Right}");
+  // Rows 2 and 3 (screen rows 3 and 4), columns A and B (screen 6..23).
+  for (int row : {3, 4}) {
+    for (int col : {6, 14, 15, 23}) {
+      EXPECT_EQ(rig.machine.video().At(col, row).attr, cursor) << col << "," << row;
+    }
+  }
+  EXPECT_EQ(rig.machine.video().At(24, 3).attr, value);
+  EXPECT_EQ(rig.machine.video().At(6, 5).attr, value);
+
+  EntryRig done;
+  done.Type("@SUM({Down}.{Down}{Right}){Enter}");
+  for (int col : {14, 15, 23}) EXPECT_EQ(done.machine.video().At(col, 3).attr, value);
+  EXPECT_EQ(done.Formula(kA1), "@SUM(A2..B3)");
+}
+
+// --- Typing, editing and committing -------------------------------------------------
+
+TEST(CellEntry, ModeIndicatorFollowsTheFirstKey) {
+  struct Case {
+    const char* keys;
+    const char* indicator;
+  };
+  const Case cases[] = {
+      {"1", " +VALUE"}, {"+", " +VALUE"}, {"@", " +VALUE"}, {".", " +VALUE"},
+      {"(", " +VALUE"}, {"a", " 'LABEL"}, {"'", " 'LABEL"}, {"{F2}", "EditMODE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EntryRig rig;
+    rig.Type(c.keys);
+    EXPECT_EQ(rig.Indicator(), c.indicator);
+  }
+}
+
+TEST(CellEntry, EscapeTwiceLeavesTheCellAsItWas) {
+  EntryRig rig;
+  rig.Type("old{Enter}");
+  rig.Type("abc{Esc}");
+  EXPECT_EQ(rig.Indicator(), " 'LABEL");  // the first ESC only clears the line
+  EXPECT_EQ(rig.Row(1), "");
+  rig.Type("{Esc}");
+  EXPECT_EQ(rig.Indicator(), " READY!");
+  EXPECT_EQ(rig.Label(kA1), "'old");
+  // Backspace on an empty line abandons the entry as well.
+  rig.Type("x{BS}{BS}");
+  EXPECT_EQ(rig.Indicator(), " READY!");
+  EXPECT_EQ(rig.Label(kA1), "'old");
+}
+
+TEST(CellEntry, FormulaThatDoesNotCompileBeepsAndStaysForCorrection) {
+  EntryRig rig;
+  rig.Type("+(1{Enter}");
+  EXPECT_EQ(rig.Beeps(), 1);
+  EXPECT_FALSE(rig.Exists(kA1));
+  EXPECT_EQ(rig.Indicator(), " +VALUE");
+  EXPECT_EQ(rig.Row(1), " +(1");
+  EXPECT_EQ(rig.machine.video().CursorCol(), 4);  // at the end of the text
+  rig.Type("){Enter}");
+  EXPECT_EQ(rig.Formula(kA1), "+(1)");
+  EXPECT_EQ(rig.Value(kA1), 1.0);
+}
+
+TEST(CellEntry, F9ShowsTheValueAndEnterStoresTheNumber) {
+  EntryRig rig;
+  rig.Type("+2*3{F9}");
+  EXPECT_EQ(rig.Row(1), " 6");
+  rig.Type("{Enter}");
+  EXPECT_EQ(rig.Kind(kA1), CellKind::kIntegerNumber);
+  EXPECT_EQ(rig.Value(kA1), 6.0);
+}
+
+TEST(CellEntry, TwoHundredFortyCharactersAtMostWithOneBeep) {
+  EntryRig rig;
+  rig.Type(std::string(241, 'x') + "{Enter}");
+  EXPECT_EQ(rig.Beeps(), 1);
+  // The label holds its prefix and the 240 characters typed.
+  EXPECT_EQ(rig.Label(kA1), "'" + std::string(240, 'x'));
+}
+
+TEST(CellEntry, EndingKeysMoveThePointer) {
+  struct Case {
+    const char* keys;
+    CellRef pointer;
+  };
+  const Case cases[] = {
+      {"7{Enter}", Cell(1, 1)}, {"7{Down}", Cell(1, 2)}, {"7{Up}", Cell(1, 0)},
+      {"7{Right}", Cell(2, 1)}, {"7{Left}", Cell(0, 1)}, {"abc{Home}", Cell(0, 0)},
+      {"7{PgDn}", Cell(1, 21)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EntryRig rig;
+    rig.GoTo(Cell(1, 1));
+    rig.Type(c.keys);
+    EXPECT_TRUE(rig.Exists(Cell(1, 1)));
+    EXPECT_EQ(rig.Pointer(), c.pointer);
+  }
+}
+
+TEST(CellEntry, ScrollLockAdvancesAlongTheLineOfEntries) {
+  EntryRig rig;
+  rig.Type("{ScrollLock}1{Enter}");
+  EXPECT_EQ(rig.Pointer(), kA1);  // no earlier entry to take a direction from
+  rig.Type("{Down}2{Enter}");
+  EXPECT_EQ(rig.Pointer(), kA3);  // A1 then A2: on down
+  rig.Type("3{Enter}");
+  EXPECT_EQ(rig.Pointer(), kA4);
+  EXPECT_EQ(rig.Value(kA3), 3.0);
+  // An entry ended by another key forgets the line.
+  rig.Type("4{Right}{Left}5{Enter}");
+  EXPECT_EQ(rig.Pointer(), kA4);
+  // Without Scroll Lock the pointer stays.
+  rig.Type("{ScrollLock}{Down}6{Enter}{Down}7{Enter}");
+  EXPECT_EQ(rig.Pointer(), Cell(0, 5));
+}
+
+TEST(CellEntry, F2EditsTheCellText) {
+  EntryRig rig;
+  rig.Type("hello{Enter}{F2}");
+  EXPECT_EQ(rig.Indicator(), "EditMODE");
+  EXPECT_EQ(rig.Row(1), " 'hello");
+  // Home, Right past the prefix, insert; Del; then overwrite after Ins.
+  rig.Type("{Home}{Right}X{Del}{Ins}YZ{Ins}{End}!{Enter}");
+  EXPECT_EQ(rig.Label(kA1), "'XYZlo!");
+  EXPECT_EQ(rig.Pointer(), kA1);
+
+  EntryRig formula;
+  formula.Type("+A2*3{Enter}{F2}{BS}4{Enter}");
+  EXPECT_EQ(formula.Formula(kA1), "+A2*4");
+  EntryRig number;
+  number.Type("12.5{Enter}{F2}{Home}-{Enter}");
+  EXPECT_EQ(number.Value(kA1), -12.5);
+}
+
+TEST(CellEntry, F2TogglesEditModeAndArrowsActInTheText) {
+  EntryRig rig;
+  rig.Type("abc{F2}{Left}{Left}X{F2}");
+  EXPECT_EQ(rig.Indicator(), " 'LABEL");
+  rig.Type("{Right}");
+  EXPECT_EQ(rig.Label(kA1), "'aXbc");
+  EXPECT_EQ(rig.Pointer(), kB1);
+}
+
+TEST(CellEntry, LabelFormatKeepsDigitsAsText) {
+  EntryRig rig;
+  ASSERT_TRUE(rig.store.StoreBlank(kA1, 0x7E).ok());
+  rig.Type("123{Enter}");
+  EXPECT_EQ(rig.Kind(kA1), CellKind::kLabel);
+  EXPECT_EQ(rig.Label(kA1), "'123");
+}
+
+TEST(CellEntry, ProtectedCellShowsTheErrorAndKeepsTheCell) {
+  EntryRig rig;
+  rig.Type("keep{Enter}");
+  rig.store.set_protection(true);
+  rig.Type("new{Enter}");
+  ASSERT_EQ(rig.errors_shown.size(), 1u);
+  EXPECT_EQ(rig.errors_shown[0], "Protected Cell");
+  EXPECT_EQ(rig.Label(kA1), "'keep");
+}
+
+// The whole path: an entry, a formula on it, and a change that the formula
+// follows on the screen.
+TEST(CellEntry, TypedFormulaFollowsItsCell) {
+  EntryRig rig;
+  rig.Type("21{Enter}{Right}+A1*2{Enter}");
+  EXPECT_EQ(rig.Row(2).substr(6, 18), "       21       42");
+  rig.Type("{Left}5{Enter}");
+  EXPECT_EQ(rig.Row(2).substr(6, 18), "        5       10");
+  // A dependent on another row is redrawn too.
+  rig.Type("{Down}+A1+1{Enter}{Up}7{Enter}");
+  EXPECT_EQ(rig.Row(3).substr(6, 9), "        8");
+  ExpectEntryGolden("entry_whole_path", rig.Screen());
+}
+
+TEST(CellEntry, ManyEntriesKeepTheStoreSound) {
+  EntryRig rig;
+  std::string keys;
+  for (int i = 0; i < 60; ++i) {
+    keys += (i % 3 == 0) ? "+A1+{Up}{Enter}" : (i % 3 == 1) ? "label{Enter}" : "3/4{Enter}";
+    keys += "{Down}";
+  }
+  rig.GoTo(kA2);
+  rig.Type(keys);
+  EXPECT_EQ(rig.store.CheckStore(), "");
+  EXPECT_EQ(rig.Pointer(), Cell(0, 61));
+  EXPECT_EQ(rig.Formula(kA2), "+A1+A1");
+}
+
+}  // namespace
+}  // namespace planix

@@ -32,8 +32,12 @@ struct Bench {
   FormulaEngine engine;
 };
 
-CellRef Cell(int column, int row) { return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)}; }
-std::string Name(int column, int row) { return CellAddressText(Cell(column, row)); }
+CellRef Cell(int column, int row) {
+  return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
+}
+std::string Name(int column, int row) {
+  return CellAddressText(Cell(column, row));
+}
 
 // 20,000 formulas, each the one before plus 1, down column A and on at the
 // top of the next column; the head is edited.
@@ -65,22 +69,23 @@ void BM_FanOutEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_FanOutEdit)->Unit(benchmark::kMillisecond);
 
-// 1,000 formulas @SUM(A1..A1000) in column B: 1,000,000 dependency edges.
-// The figure is one edit of A500; "enter_ms" is the time entering the
-// formulas took (K x R edges, so linear in the edges).
+// K formulas @SUM(A1..A1000) in column B (K = 1,000: 1,000,000 dependency
+// edges). The figure is one edit of A500; "enter_ms" is the time entering
+// the formulas took, which grows with K x R, not (K x R)^2.
 void BM_SumsOverSameRangeEdit(benchmark::State& state) {
   Bench b;
+  const int k = static_cast<int>(state.range(0));
   auto start = std::chrono::steady_clock::now();
-  for (int row = 0; row < 1000; ++row) b.Formula(Cell(1, row), "@SUM(A1..A1000)");
+  for (int row = 0; row < k; ++row) b.Formula(Cell(1, row), "@SUM(A1..A1000)");
   double enter_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   double v = 0;
   for (auto _ : state) b.engine.StoreNumber(Cell(0, 499), ++v);
-  if (b.store.ValueAt(Cell(1, 999)) != v) state.SkipWithError("wrong value");
+  if (b.store.ValueAt(Cell(1, k - 1)) != v) state.SkipWithError("wrong value");
   state.counters["enter_ms"] = enter_ms;
   state.counters["formulas"] = static_cast<double>(b.engine.recalculator().evaluated());
 }
-BENCHMARK(BM_SumsOverSameRangeEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumsOverSameRangeEdit)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // 8192 rows x 12 columns (B..M) of "$A*2 + the cell to the left", column A
 // holding numbers: a full recalculation of 98,304 formulas.

@@ -24,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (n == "GROWTH") return RangeRef{1, 0, 1, 0};
     return std::nullopt;
   };
+  settings.names.name_of_range = [](RangeRef r) -> std::optional<std::string> {
+    if (r.Normalized() == RangeRef{0, 0, 0, 2}) return "TOTAL";
+    if (r == RangeRef{1, 0, 1, 0}) return "GROWTH";
+    return std::nullopt;
+  };
   MemorySheet sheet;
   Compiler compiler(table, settings, sheet);
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -8,20 +8,25 @@ namespace {
 // Characters with a fixed meaning in formula text.
 constexpr std::string_view kFixedOperators = " #=<>+-*/^&";
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // A character that already means something else in formula text.
 bool Reserved(char c) {
-  return c == 0 || IsAsciiLetter(c) || IsAsciiDigit(c) || kFixedOperators.find(c) != std::string_view::npos ||
-         c == '(' || c == ')' || c == '"' || c == '$' || c == '@' || c == '%' || c == '!' ||
-         c == ':';
+  return c == 0 || IsAsciiLetter(c) || IsAsciiDigit(c) ||
+         kFixedOperators.find(c) != std::string_view::npos || c == '(' || c == ')' || c == '"' ||
+         c == '$' || c == '@' || c == '%' || c == '!' || c == ':';
 }
 
 }  // namespace
 
 bool CharClasses::Set(char argument_separator, char decimal_char) {
-  if (argument_separator == decimal_char || Reserved(argument_separator) || Reserved(decimal_char)) {
+  if (argument_separator == decimal_char || Reserved(argument_separator) ||
+      Reserved(decimal_char)) {
     return false;
   }
   // "." joins the corners of a range (A1.B5), so it cannot separate arguments.

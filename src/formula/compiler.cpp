@@ -13,23 +13,40 @@ namespace {
 // The opcode an operator writes; -1 for those that write nothing.
 int OpcodeOf(Operator op) {
   switch (op) {
-    case Operator::kOr: return opcode::kOr;
-    case Operator::kAnd: return opcode::kAnd;
-    case Operator::kEqual: return opcode::kEqual;
-    case Operator::kLess: return opcode::kLess;
-    case Operator::kGreater: return opcode::kGreater;
-    case Operator::kNotEqual: return opcode::kNotEqual;
-    case Operator::kLessEqual: return opcode::kLessEqual;
-    case Operator::kGreaterEqual: return opcode::kGreaterEqual;
-    case Operator::kAdd: return opcode::kAdd;
-    case Operator::kSubtract: return opcode::kSubtract;
-    case Operator::kMultiply: return opcode::kMultiply;
-    case Operator::kDivide: return opcode::kDivide;
-    case Operator::kPower: return opcode::kPower;
-    case Operator::kNegate: return opcode::kNegate;
-    case Operator::kPlus: return opcode::kPlus;
-    case Operator::kConcat: return opcode::kConcat;
-    default: return -1;
+    case Operator::kOr:
+      return opcode::kOr;
+    case Operator::kAnd:
+      return opcode::kAnd;
+    case Operator::kEqual:
+      return opcode::kEqual;
+    case Operator::kLess:
+      return opcode::kLess;
+    case Operator::kGreater:
+      return opcode::kGreater;
+    case Operator::kNotEqual:
+      return opcode::kNotEqual;
+    case Operator::kLessEqual:
+      return opcode::kLessEqual;
+    case Operator::kGreaterEqual:
+      return opcode::kGreaterEqual;
+    case Operator::kAdd:
+      return opcode::kAdd;
+    case Operator::kSubtract:
+      return opcode::kSubtract;
+    case Operator::kMultiply:
+      return opcode::kMultiply;
+    case Operator::kDivide:
+      return opcode::kDivide;
+    case Operator::kPower:
+      return opcode::kPower;
+    case Operator::kNegate:
+      return opcode::kNegate;
+    case Operator::kPlus:
+      return opcode::kPlus;
+    case Operator::kConcat:
+      return opcode::kConcat;
+    default:
+      return -1;
   }
 }
 
@@ -178,7 +195,13 @@ CompileResult Parse::Run(std::string_view text) {
           // operator pops nothing: it has no left operand to close.
           if (t.op == Operator::kSubtract || t.op == Operator::kAdd) {
             Operator prefix = t.op == Operator::kSubtract ? Operator::kNegate : Operator::kPlus;
-            ok = Push({StackEntry::Kind::kOperator, prefix, Strength(prefix), -1, 0, {}, false,
+            ok = Push({StackEntry::Kind::kOperator,
+                       prefix,
+                       Strength(prefix),
+                       -1,
+                       0,
+                       {},
+                       false,
                        t.position});
           } else {
             ok = Fail(CompileError::kSyntax, t.position);
@@ -198,12 +221,14 @@ CompileResult Parse::Run(std::string_view text) {
           }
           ++marker->separators;
         }
-        ok = ok && Push({StackEntry::Kind::kOperator, t.op, Strength(t.op), -1, 0, {}, false,
-                         t.position});
+        ok =
+            ok &&
+            Push({StackEntry::Kind::kOperator, t.op, Strength(t.op), -1, 0, {}, false, t.position});
         expect_operand = true;
         ended_by_final_blank = t.final_blank;
         break;
-      case TokenKind::kEnd: break;
+      case TokenKind::kEnd:
+        break;
     }
     if (!ok) break;
   }
@@ -310,8 +335,9 @@ bool Parse::EmitReference(const PendingRef& r, int position) {
 // the dots is stored first.
 bool Parse::EmitOperand(const PendingRef& first, const PendingRef* second, int position) {
   if (second == nullptr) {
-    return Room(1 + kReferenceBytes) ? Emit(opcode::kCell, position) && EmitReference(first, position)
-                                     : Fail(CompileError::kTooLong, position);
+    return Room(1 + kReferenceBytes)
+               ? Emit(opcode::kCell, position) && EmitReference(first, position)
+               : Fail(CompileError::kTooLong, position);
   }
   if (!Room(1 + 2 * kReferenceBytes)) return Fail(CompileError::kTooLong, position);
   return Emit(opcode::kRange, position) && EmitReference(*second, position) &&
@@ -446,17 +472,28 @@ bool Parse::EmitUserCall(const StackEntry& call, int argc) {
 
 std::string_view CompileErrorText(CompileError error) {
   switch (error) {
-    case CompileError::kNone: return "";
-    case CompileError::kSyntax: return "Syntax error";
-    case CompileError::kUnknownName: return "Unknown name";
-    case CompileError::kArgumentCount: return "Wrong number of arguments";
-    case CompileError::kParentheses: return "Unbalanced parentheses";
-    case CompileError::kOperatorStack: return "Formula too complex";
-    case CompileError::kTooLong: return "Formula too long";
-    case CompileError::kBadNumber: return "Bad number";
-    case CompileError::kBadString: return "Bad string";
-    case CompileError::kOutOfRange: return "Out of Range";
-    case CompileError::kNoCell: return "Unable to Allocate Cell";
+    case CompileError::kNone:
+      return "";
+    case CompileError::kSyntax:
+      return "Syntax error";
+    case CompileError::kUnknownName:
+      return "Unknown name";
+    case CompileError::kArgumentCount:
+      return "Wrong number of arguments";
+    case CompileError::kParentheses:
+      return "Unbalanced parentheses";
+    case CompileError::kOperatorStack:
+      return "Formula too complex";
+    case CompileError::kTooLong:
+      return "Formula too long";
+    case CompileError::kBadNumber:
+      return "Bad number";
+    case CompileError::kBadString:
+      return "Bad string";
+    case CompileError::kOutOfRange:
+      return "Out of Range";
+    case CompileError::kNoCell:
+      return "Unable to Allocate Cell";
   }
   return "";
 }

@@ -132,7 +132,8 @@ bool Dependencies::ForEachReferencedCell(const FormulaCode& code, bool create, F
     NodeHandle node = ReadReference(operand).node;
     BlockHandle rec = RecordOf(node);
     if (rec == 0) return std::nullopt;
-    CellRef cell{static_cast<int16_t>(store_.NodeColumn(node)), static_cast<int16_t>(store_.RecordRow(rec))};
+    CellRef cell{static_cast<int16_t>(store_.NodeColumn(node)),
+                 static_cast<int16_t>(store_.RecordRow(rec))};
     if (!cell.IsValid()) return std::nullopt;
     return cell;
   };
@@ -188,7 +189,8 @@ bool Dependencies::ForEachReferencedCell(const FormulaCode& code, bool create, F
         }
         return true;
       }
-      default: return true;
+      default:
+        return true;
     }
   });
   return ok;
@@ -257,7 +259,8 @@ std::string Dependencies::Check() {
     }
   }
   if (fault.empty() && links != index_.size()) {
-    fault = "index holds " + std::to_string(index_.size()) + " edges, lists " + std::to_string(links);
+    fault =
+        "index holds " + std::to_string(index_.size()) + " edges, lists " + std::to_string(links);
   }
   return fault;
 }

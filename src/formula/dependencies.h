@@ -92,8 +92,8 @@ class Dependencies {
   std::function<void(CellRef)> progress_;
   uint64_t entered_cells_ = 0;
   EdgeIndex index_;
-  std::vector<uint32_t> prev_;       // by link id: the link before it, 0 at the head
-  std::vector<NodeHandle> owner_;    // by link id: the cell whose list holds it
+  std::vector<uint32_t> prev_;     // by link id: the link before it, 0 at the head
+  std::vector<NodeHandle> owner_;  // by link id: the cell whose list holds it
 };
 
 template <class F>

@@ -44,7 +44,9 @@ std::string Disassemble(const FormulaCode& code, const OpcodeTable& table, Sheet
         out += reinterpret_cast<const char*>(operand);
         out += '"';
         break;
-      case OpClass::kCell: AppendRef(out, ReadReference(operand), sheet); break;
+      case OpClass::kCell:
+        AppendRef(out, ReadReference(operand), sheet);
+        break;
       case OpClass::kRange:
         AppendRef(out, ReadReference(operand), sheet);
         AppendRef(out, ReadReference(operand + kReferenceBytes), sheet);
@@ -55,7 +57,8 @@ std::string Disassemble(const FormulaCode& code, const OpcodeTable& table, Sheet
         break;
       case OpClass::kUserCall: {
         int refs = operand[0];
-        for (int i = 0; i < refs; ++i) AppendRef(out, ReadReference(operand + 1 + i * kReferenceBytes), sheet);
+        for (int i = 0; i < refs; ++i)
+          AppendRef(out, ReadReference(operand + 1 + i * kReferenceBytes), sheet);
         out += '/';
         AppendGeneral(out, operand[1 + refs * kReferenceBytes], '.');
         break;

@@ -15,6 +15,7 @@
 
 namespace planix {
 
-std::string Disassemble(const FormulaCode& code, const OpcodeTable& table, SheetView* sheet = nullptr);
+std::string Disassemble(const FormulaCode& code, const OpcodeTable& table,
+                        SheetView* sheet = nullptr);
 
 }  // namespace planix

@@ -64,7 +64,8 @@ void EdgeIndex::Grow() {
   entries_.assign(old.empty() ? 1024 : old.size() * 2, Entry{});
   size_ = 0;
   for (const Entry& e : old) {
-    if (e.key != 0) Insert(static_cast<NodeHandle>(e.key >> 32), static_cast<NodeHandle>(e.key), e.link);
+    if (e.key != 0)
+      Insert(static_cast<NodeHandle>(e.key >> 32), static_cast<NodeHandle>(e.key), e.link);
   }
 }
 

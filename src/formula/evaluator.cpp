@@ -178,10 +178,16 @@ void Evaluator::PushCell(Frame& f, NodeHandle node, int origin) {
   }
   last_cell_kind_ = c.kind;
   switch (c.kind) {
-    case CellKind::kStringFormula: PushText(f, c.text, c.error, origin); break;
+    case CellKind::kStringFormula:
+      PushText(f, c.text, c.error, origin);
+      break;
     case CellKind::kLabel:
-    case CellKind::kBlank: PushText(f, c.text, false, origin); break;
-    default: PushNumber(f, c.number, c.error, origin); break;
+    case CellKind::kBlank:
+      PushText(f, c.text, false, origin);
+      break;
+    default:
+      PushNumber(f, c.number, c.error, origin);
+      break;
   }
 }
 
@@ -222,13 +228,27 @@ bool Evaluator::Binary(Frame& f, uint8_t op, int origin) {
   double r = 0;
   bool fault = false;
   switch (op) {
-    case opcode::kAdd: r = x + y; break;
-    case opcode::kSubtract: r = x - y; break;
-    case opcode::kMultiply: r = x * y; break;
-    case opcode::kDivide: r = x / y; break;
-    case opcode::kPower: r = Power(x, y); break;
-    case opcode::kAnd: r = static_cast<int16_t>(SmallInteger(x) & SmallInteger(y)); break;
-    case opcode::kOr: r = static_cast<int16_t>(SmallInteger(x) | SmallInteger(y)); break;
+    case opcode::kAdd:
+      r = x + y;
+      break;
+    case opcode::kSubtract:
+      r = x - y;
+      break;
+    case opcode::kMultiply:
+      r = x * y;
+      break;
+    case opcode::kDivide:
+      r = x / y;
+      break;
+    case opcode::kPower:
+      r = Power(x, y);
+      break;
+    case opcode::kAnd:
+      r = static_cast<int16_t>(SmallInteger(x) & SmallInteger(y));
+      break;
+    case opcode::kOr:
+      r = static_cast<int16_t>(SmallInteger(x) | SmallInteger(y));
+      break;
     default: {
       int c = 0;
       if (a.type == ValueType::kString && b.type == ValueType::kString) {
@@ -238,13 +258,27 @@ bool Evaluator::Binary(Frame& f, uint8_t op, int origin) {
       }
       bool truth = false;
       switch (op) {
-        case opcode::kEqual: truth = c == 0; break;
-        case opcode::kNotEqual: truth = c != 0; break;
-        case opcode::kLessEqual: truth = c <= 0; break;
-        case opcode::kGreaterEqual: truth = c >= 0; break;
-        case opcode::kLess: truth = c < 0; break;
-        case opcode::kGreater: truth = c > 0; break;
-        default: fault = true; break;
+        case opcode::kEqual:
+          truth = c == 0;
+          break;
+        case opcode::kNotEqual:
+          truth = c != 0;
+          break;
+        case opcode::kLessEqual:
+          truth = c <= 0;
+          break;
+        case opcode::kGreaterEqual:
+          truth = c >= 0;
+          break;
+        case opcode::kLess:
+          truth = c < 0;
+          break;
+        case opcode::kGreater:
+          truth = c > 0;
+          break;
+        default:
+          fault = true;
+          break;
       }
       r = truth ? 1 : 0;
       break;
@@ -275,13 +309,16 @@ bool Evaluator::Call(Frame& f, uint8_t op, int argc, int origin, const FunctionD
         error = !RangeOfSlot(f, s, true, a.range);
         break;
       case 'l':
-        if (RangeOfSlot(f, s, false, a.range)) {
+        if (f.code[s.origin] == opcode::kRange) {
           a.is_range = true;
+          error = !RangeOfSlot(f, s, false, a.range);  // a corner without a cell: ERR
         } else {
           error = s.error;
         }
         break;
-      case 'e': a.error = s.error; break;
+      case 'e':
+        a.error = s.error;
+        break;
       case 'i':
         error = s.error;
         a.number = SmallInteger(s.number);
@@ -295,7 +332,9 @@ bool Evaluator::Call(Frame& f, uint8_t op, int argc, int origin, const FunctionD
           a.text = t;
         }
         break;
-      default: error = s.error; break;  // n, v
+      default:
+        error = s.error;
+        break;  // n, v
     }
   }
   FunctionCall call(*this, op, f.args);
@@ -341,7 +380,8 @@ bool Evaluator::Run(Frame& f) {
     const uint8_t op = p[pos++];
     const OpClass cls = table_.ClassOf(op);
     switch (cls) {
-      case OpClass::kEnd: return false;  // an end opcode before index n
+      case OpClass::kEnd:
+        return false;  // an end opcode before index n
       case OpClass::kNumber:
         if (pos + 8 > n) return false;
         {
@@ -356,7 +396,8 @@ bool Evaluator::Run(Frame& f) {
         pos += 2;
         break;
       case OpClass::kString: {
-        const uint8_t* end = static_cast<const uint8_t*>(std::memchr(p + pos, 0, static_cast<size_t>(n - pos)));
+        const uint8_t* end =
+            static_cast<const uint8_t*>(std::memchr(p + pos, 0, static_cast<size_t>(n - pos)));
         if (end == nullptr) return false;
         size_t len = static_cast<size_t>(end - (p + pos));
         PushText(f, std::string_view(reinterpret_cast<const char*>(p + pos), len), false, at);
@@ -376,7 +417,8 @@ bool Evaluator::Run(Frame& f) {
         if (f.slots.back().type != ValueType::kNoCell) f.slots.back().type = ValueType::kNumber;
         pos += 2 * kReferenceBytes;
         break;
-      case OpClass::kParens: break;
+      case OpClass::kParens:
+        break;
       case OpClass::kPrefix: {
         if (f.slots.empty()) return false;
         if (op == opcode::kNegate) {

@@ -12,7 +12,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxIrrSteps = 25;
 constexpr double kIrrTolerance = 0.00001;
 
-bool Bad(double x) { return !std::isfinite(x); }
+bool Bad(double x) {
+  return !std::isfinite(x);
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ double CompoundTermOf(double rate, double future_value, double present_value) {
   return std::log(a) / std::log(b);
 }
 
-double StraightLineOf(double cost, double salvage, double life) { return (cost - salvage) / life; }
+double StraightLineOf(double cost, double salvage, double life) {
+  return (cost - salvage) / life;
+}
 
 double SumOfYearsOf(double cost, double salvage, double life, double period) {
   return 2 * (cost - salvage) * (life - period + 1) / (life * (life + 1));
@@ -78,13 +82,17 @@ double NetPresentValueOf(double rate, std::span<const CashFlowCell> cells) {
   double sum = 0;
   for (const CashFlowCell& c : cells) {
     switch (c.kind) {
-      case CashFlowCell::Kind::kNoRecord: continue;
-      case CashFlowCell::Kind::kError: return kNaN;
+      case CashFlowCell::Kind::kNoRecord:
+        continue;
+      case CashFlowCell::Kind::kError:
+        return kNaN;
       case CashFlowCell::Kind::kNumber:
         f *= d;
         sum += c.value * f;
         break;
-      case CashFlowCell::Kind::kOther: f *= d; break;
+      case CashFlowCell::Kind::kOther:
+        f *= d;
+        break;
     }
   }
   return sum;

@@ -13,7 +13,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
-double IntPart(double x) { return std::trunc(x); }
+double IntPart(double x) {
+  return std::trunc(x);
+}
 
 double ModOf(double x, double y) {
   if (y == 0) return kNaN;
@@ -29,13 +31,19 @@ double RoundOf(double x, double n, bool round_away) {
   return std::trunc(x / p + h) * p;
 }
 
-double SqrtOf(double x) { return x < 0 ? kNaN : std::sqrt(x); }
+double SqrtOf(double x) {
+  return x < 0 ? kNaN : std::sqrt(x);
+}
 
-double LnOf(double x) { return x > 0 ? std::log(x) : kNaN; }
+double LnOf(double x) {
+  return x > 0 ? std::log(x) : kNaN;
+}
 
 // An exact decimal logarithm rather than ln x over a ten-digit ln 10, so
 // that @LOG(1000) is 3 and @INT(@LOG(1000)) is 3, not 2.
-double LogOf(double x) { return x > 0 ? std::log10(x) : kNaN; }
+double LogOf(double x) {
+  return x > 0 ? std::log10(x) : kNaN;
+}
 
 double TanOf(double x) {
   double c = std::cos(x);
@@ -69,8 +77,12 @@ double AcosOf(double x) {
   return std::isnan(s) ? kNaN : kSheetPi / 2 - s;
 }
 
-double SinhOf(double x) { return (std::exp(x) - std::exp(-x)) / 2; }
-double CoshOf(double x) { return (std::exp(x) + std::exp(-x)) / 2; }
+double SinhOf(double x) {
+  return (std::exp(x) - std::exp(-x)) / 2;
+}
+double CoshOf(double x) {
+  return (std::exp(x) + std::exp(-x)) / 2;
+}
 
 double TanhOf(double x) {
   // sinh / cosh overflows to inf / inf beyond |x| of about 710, where the
@@ -79,16 +91,22 @@ double TanhOf(double x) {
   return SinhOf(x) / CoshOf(x);
 }
 
-double AsinhOf(double x) { return std::asinh(x); }
+double AsinhOf(double x) {
+  return std::asinh(x);
+}
 
-double AcoshOf(double x) { return x < 1 ? kNaN : std::acosh(x); }
+double AcoshOf(double x) {
+  return x < 1 ? kNaN : std::acosh(x);
+}
 
 double AtanhOf(double x) {
   if (!(std::fabs(x) < 1)) return kNaN;
   return 0.5 * std::log((1 + x) / (1 - x));
 }
 
-double FactOf(double x) { return Factorial(SmallInteger(x)); }
+double FactOf(double x) {
+  return Factorial(SmallInteger(x));
+}
 
 double PermOf(double n, double k) {
   double a = FactOf(n);
@@ -106,8 +124,8 @@ double CombOf(double n, double k) {
 }
 
 double GammaLnOf(double x) {
-  static constexpr double kCoefficients[] = {76.18009173,   -86.50532033,   24.01409822,
-                                             -1.231739516,  0.00120858003, -0.00000536382};
+  static constexpr double kCoefficients[] = {76.18009173,  -86.50532033,  24.01409822,
+                                             -1.231739516, 0.00120858003, -0.00000536382};
   double y = x - 1;
   double t = y + 5.5;
   if (!(t > 0)) return kNaN;

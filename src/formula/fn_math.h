@@ -53,7 +53,9 @@ double AcoshOf(double x);
 // 0.5 * ln((1 + x) / (1 - x)); an error for |x| >= 1.
 double AtanhOf(double x);
 
-// @FACT of a number: n = the small integer of x, n! for 0 <= n <= 33.
+// @FACT of a number: n = the small integer of x, n! for 0 <= n <= 33. The
+// small-integer rule every integer argument follows makes |x| >= 32767
+// count as 1, so @FACT(40000) is 1 like any such argument elsewhere.
 double FactOf(double x);
 // @PERM(n, k) = @FACT(n) / @FACT(n - k); an error when n - k < 0 or either
 // factorial is out of range.

@@ -20,11 +20,16 @@ void ListStats::Add(double v) {
 double ListStats::Result() const {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   switch (aggregate_) {
-    case Aggregate::kSum: return sum_;
-    case Aggregate::kCount: return static_cast<double>(count_);
-    case Aggregate::kAvg: return count_ == 0 ? kNaN : sum_ / static_cast<double>(count_);
-    case Aggregate::kMin: return min_;
-    case Aggregate::kMax: return max_;
+    case Aggregate::kSum:
+      return sum_;
+    case Aggregate::kCount:
+      return static_cast<double>(count_);
+    case Aggregate::kAvg:
+      return count_ == 0 ? kNaN : sum_ / static_cast<double>(count_);
+    case Aggregate::kMin:
+      return min_;
+    case Aggregate::kMax:
+      return max_;
     case Aggregate::kVar:
     case Aggregate::kStd: {
       if (count_ == 0) return kNaN;

@@ -27,7 +27,9 @@ class ListStats {
   int64_t count() const { return count_; }
 
  private:
-  bool keeps_values() const { return aggregate_ == Aggregate::kVar || aggregate_ == Aggregate::kStd; }
+  bool keeps_values() const {
+    return aggregate_ == Aggregate::kVar || aggregate_ == Aggregate::kStd;
+  }
 
   Aggregate aggregate_;
   int64_t count_ = 0;

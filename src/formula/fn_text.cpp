@@ -7,8 +7,12 @@
 namespace planix {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char SetBit5(char c) { return static_cast<char>(static_cast<unsigned char>(c) | 0x20); }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char SetBit5(char c) {
+  return static_cast<char>(static_cast<unsigned char>(c) | 0x20);
+}
 
 }  // namespace
 

@@ -7,11 +7,21 @@ int OperandSize(const FormulaCode& code, int position, OpClass op_class) {
   const int first = position + 1;
   int size = 0;
   switch (op_class) {
-    case OpClass::kNumber: size = 8; break;
-    case OpClass::kCell: size = kReferenceBytes; break;
-    case OpClass::kRange: size = 2 * kReferenceBytes; break;
-    case OpClass::kInteger: size = 2; break;
-    case OpClass::kFunctionVar: size = 1; break;
+    case OpClass::kNumber:
+      size = 8;
+      break;
+    case OpClass::kCell:
+      size = kReferenceBytes;
+      break;
+    case OpClass::kRange:
+      size = 2 * kReferenceBytes;
+      break;
+    case OpClass::kInteger:
+      size = 2;
+      break;
+    case OpClass::kFunctionVar:
+      size = 1;
+      break;
     case OpClass::kString: {
       int i = first;
       while (i < n && code[i] != 0) ++i;
@@ -26,7 +36,9 @@ int OperandSize(const FormulaCode& code, int position, OpClass op_class) {
       size = 1 + refs * kReferenceBytes + 1;
       break;
     }
-    default: size = 0; break;
+    default:
+      size = 0;
+      break;
   }
   return first + size <= n ? size : -1;
 }

@@ -31,7 +31,9 @@ class FormulaCode {
     size_t n = std::min<size_t>(bytes.size(), kMaxCodeBytes);
     size_t old = std::min<size_t>(static_cast<size_t>(bytes_[0]) + 1, kMaxCodeBytes);
     std::copy_n(bytes.begin(), n, bytes_.begin());
-    if (old > n) std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(n), bytes_.begin() + static_cast<std::ptrdiff_t>(old), 0);
+    if (old > n)
+      std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(n),
+                bytes_.begin() + static_cast<std::ptrdiff_t>(old), 0);
     if (n == 0) bytes_[0] = 0;
   }
   // The code of @ERR: what code that fails verification becomes.
@@ -65,7 +67,9 @@ class FormulaCode {
 
 // --- Operand bytes ------------------------------------------------------------
 
-inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t ReadU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t ReadU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -97,12 +101,15 @@ struct CodeReference {
             (word & kRowAbsoluteFlag) != 0};
   }
   uint32_t Encode() const {
-    return node | (column_absolute ? kColumnAbsoluteFlag : 0) | (row_absolute ? kRowAbsoluteFlag : 0);
+    return node | (column_absolute ? kColumnAbsoluteFlag : 0) |
+           (row_absolute ? kRowAbsoluteFlag : 0);
   }
   bool any_absolute() const { return column_absolute || row_absolute; }
 };
 
-inline CodeReference ReadReference(const uint8_t* p) { return CodeReference::Decode(ReadU32(p)); }
+inline CodeReference ReadReference(const uint8_t* p) {
+  return CodeReference::Decode(ReadU32(p));
+}
 
 // --- Walking ------------------------------------------------------------------
 
@@ -158,12 +165,17 @@ template <class F>
 WalkStatus ForEachReference(const FormulaCode& code, const OpcodeTable& table, F&& f) {
   return WalkCode(code, table, [&](const CodeStep& s) {
     switch (s.op_class) {
-      case OpClass::kCell: f(s.operand); break;
-      case OpClass::kRange: f(s.operand), f(s.operand + kReferenceBytes); break;
+      case OpClass::kCell:
+        f(s.operand);
+        break;
+      case OpClass::kRange:
+        f(s.operand), f(s.operand + kReferenceBytes);
+        break;
       case OpClass::kUserCall:
         for (int i = 0; i < code[s.operand]; ++i) f(s.operand + 1 + i * kReferenceBytes);
         break;
-      default: break;
+      default:
+        break;
     }
     return true;
   });

@@ -13,7 +13,9 @@ FormulaEngine::FormulaEngine(CellStore& store, ErrorState& errors)
       [this](NodeHandle node, BlockHandle old_record) { return OnReplace(node, old_record); });
 }
 
-FormulaEngine::~FormulaEngine() { store_.set_replace_hook(nullptr); }
+FormulaEngine::~FormulaEngine() {
+  store_.set_replace_hook(nullptr);
+}
 
 // The old record is about to go: its formula no longer refers to anything.
 bool FormulaEngine::OnReplace(NodeHandle node, BlockHandle old_record) {
@@ -66,6 +68,24 @@ void FormulaEngine::AfterEntry(NodeHandle node) {
     return;
   }
   RecalcFrom(node);
+}
+
+void FormulaEngine::InvalidateReferencesTo(NodeHandle cell) {
+  for (NodeHandle formula : dependencies_.DetachDependents(cell)) {
+    BlockHandle rec = store_.NodeRecord(formula);
+    if (rec == 0 || !IsFormulaKind(store_.KindOfRecord(rec))) continue;
+    FormulaCode code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
+    // Every edge goes and the remaining valid references come back, so a
+    // range that loses a corner leaves the lists of its interior too.
+    dependencies_.RemoveForCode(formula, code);
+    ForEachReference(code, table_, [&](int at) {
+      if (ReadReference(code.data() + at).node == cell) WriteU32(code.data() + at, 0);
+    });
+    store_.WriteFormulaCode(rec, code.bytes());
+    store_.SetKindByte(rec, store_.KindByteOf(rec) | kKindErrorBit);
+    dependencies_.Add(formula);
+    RecalcFrom(formula);
+  }
 }
 
 void FormulaEngine::RecalcFrom(NodeHandle node) {

@@ -67,10 +67,12 @@ class FormulaEngine {
 
   // Stores code as the cell's formula and enters its dependencies; no
   // evaluation (AfterEntry does that).
-  StoreResult StoreFormula(CellRef cell, const FormulaCode& code, int format = CellStore::kKeepFormat);
+  StoreResult StoreFormula(CellRef cell, const FormulaCode& code,
+                           int format = CellStore::kKeepFormat);
   // Compiles, stores and evaluates a typed formula as cell entry does. The
   // cell is unchanged when the text does not compile (error flag set).
-  StoreResult EnterFormula(CellRef cell, std::string_view text, int format = CellStore::kKeepFormat);
+  StoreResult EnterFormula(CellRef cell, std::string_view text,
+                           int format = CellStore::kKeepFormat);
   // After a value was stored at a cell by entry or a command: in manual
   // mode, or when nothing depends on the cell, only the cell itself is
   // evaluated; otherwise it and its dependents are recalculated.
@@ -79,6 +81,11 @@ class FormulaEngine {
   StoreResult StoreNumber(CellRef cell, double value, int format = CellStore::kKeepFormat);
 
   bool AddDependencies(NodeHandle formula) { return dependencies_.Add(formula); }
+  // Before a cell position is deleted: every formula that refers to it has
+  // those references replaced by invalid ones (written ERR), its error bit
+  // set, and is recalculated with its dependents. The position's dependents
+  // list is left empty.
+  void InvalidateReferencesTo(NodeHandle cell);
   void RemoveDependencies(NodeHandle formula) { dependencies_.Remove(formula); }
 
   // --- Recalculation ------------------------------------------------------------------

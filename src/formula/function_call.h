@@ -16,11 +16,11 @@ namespace planix {
 
 struct FunctionArg {
   ValueType type = ValueType::kNumber;
-  bool error = false;        // only ever set for kind e
-  double number = 0;         // n, i (already rounded), v, e, l: the number (0 for a string)
-  std::string_view text;     // s: text(x); v, e: a string's text
-  bool is_range = false;     // r always; l for a range operand
-  RangeRef range;            // r, l: corners ordered (top-left first)
+  bool error = false;     // only ever set for kind e
+  double number = 0;      // n, i (already rounded), v, e, l: the number (0 for a string)
+  std::string_view text;  // s: text(x); v, e: a string's text
+  bool is_range = false;  // r always; l for a range operand
+  RangeRef range;         // r, l: corners ordered (top-left first)
   bool is_string() const { return type == ValueType::kString; }
 };
 

@@ -50,10 +50,10 @@ struct FunctionDescriptor {
 };
 
 // Groups of built-in functions, one file each.
-std::span<const FunctionDescriptor> CoreFunctions();     // functions_core.cpp
+std::span<const FunctionDescriptor> CoreFunctions();  // functions_core.cpp
 // Names, counts and kinds of the functions no group has taken yet: entered
 // after the groups, for the opcodes still free.
-std::span<const FunctionDescriptor> PendingFunctions();  // functions_pending.cpp
+std::span<const FunctionDescriptor> PendingFunctions();    // functions_pending.cpp
 std::span<const FunctionDescriptor> MathFunctions();       // functions_math.cpp
 std::span<const FunctionDescriptor> InfoFunctions();       // functions_info.cpp
 std::span<const FunctionDescriptor> FinancialFunctions();  // functions_financial.cpp

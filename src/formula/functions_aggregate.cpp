@@ -31,6 +31,8 @@ constexpr FunctionDescriptor kAggregate[] = {
 
 }  // namespace
 
-std::span<const FunctionDescriptor> AggregateFunctions() { return kAggregate; }
+std::span<const FunctionDescriptor> AggregateFunctions() {
+  return kAggregate;
+}
 
 }  // namespace planix

@@ -5,16 +5,24 @@
 namespace planix {
 namespace {
 
-void Not(FunctionCall& call) { call.SetNumber(call.number(0) == 0 ? 1 : 0); }
+void Not(FunctionCall& call) {
+  call.SetNumber(call.number(0) == 0 ? 1 : 0);
+}
 
 // -1 without error, so @ISNA is true exactly for -1 (an ERR cell holds 0).
-void Na(FunctionCall& call) { call.SetNumber(-1); }
+void Na(FunctionCall& call) {
+  call.SetNumber(-1);
+}
 
-void Err(FunctionCall& call) { call.SetError(); }
+void Err(FunctionCall& call) {
+  call.SetError();
+}
 
 // Both branches are evaluated; only the chosen one's error counts. The
 // condition must be exactly 1: @IF(2,10,20) is 20.
-void If(FunctionCall& call) { call.SetValue(call.arg(call.number(0) == 1 ? 1 : 2)); }
+void If(FunctionCall& call) {
+  call.SetValue(call.arg(call.number(0) == 1 ? 1 : 2));
+}
 
 void Sum(FunctionCall& call) {
   double sum = 0;
@@ -23,15 +31,15 @@ void Sum(FunctionCall& call) {
 }
 
 constexpr FunctionDescriptor kCore[] = {
-    {"NOT", opcode::kNot, 1, 1, "n", Not},
-    {"NA", opcode::kNa, 0, 0, "", Na},
-    {"ERR", opcode::kErr, 0, 0, "", Err},
-    {"IF", opcode::kIf, 3, 3, "nee", If},
+    {"NOT", opcode::kNot, 1, 1, "n", Not},   {"NA", opcode::kNa, 0, 0, "", Na},
+    {"ERR", opcode::kErr, 0, 0, "", Err},    {"IF", opcode::kIf, 3, 3, "nee", If},
     {"SUM", opcode::kSum, 1, 255, "l", Sum},
 };
 
 }  // namespace
 
-std::span<const FunctionDescriptor> CoreFunctions() { return kCore; }
+std::span<const FunctionDescriptor> CoreFunctions() {
+  return kCore;
+}
 
 }  // namespace planix

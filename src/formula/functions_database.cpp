@@ -69,6 +69,8 @@ constexpr FunctionDescriptor kDatabase[] = {
 
 }  // namespace
 
-std::span<const FunctionDescriptor> DatabaseFunctions() { return kDatabase; }
+std::span<const FunctionDescriptor> DatabaseFunctions() {
+  return kDatabase;
+}
 
 }  // namespace planix

@@ -20,7 +20,9 @@ void Time(FunctionCall& call) {
   call.SetNumber(TimeFraction(call.number(0), call.number(1), call.number(2)));
 }
 
-void Today(FunctionCall& call) { call.SetNumber(call.evaluator().functions().Now()); }
+void Today(FunctionCall& call) {
+  call.SetNumber(call.evaluator().functions().Now());
+}
 
 enum class DatePart { kDay, kMonth, kYear };
 
@@ -30,9 +32,12 @@ void PartOfDate(FunctionCall& call) {
   std::optional<CalendarDate> d = DateOfSerial(call.number(0));
   if (!d) return call.SetError();
   switch (P) {
-    case DatePart::kDay: return call.SetNumber(d->day);
-    case DatePart::kMonth: return call.SetNumber(d->month);
-    case DatePart::kYear: return call.SetNumber(d->year - 1900);
+    case DatePart::kDay:
+      return call.SetNumber(d->day);
+    case DatePart::kMonth:
+      return call.SetNumber(d->month);
+    case DatePart::kYear:
+      return call.SetNumber(d->year - 1900);
   }
 }
 
@@ -42,9 +47,12 @@ template <TimePart P>
 void PartOfTime(FunctionCall& call) {
   TimeOfDay t = TimeOfSerial(call.number(0));
   switch (P) {
-    case TimePart::kHour: return call.SetNumber(t.hours);
-    case TimePart::kMinute: return call.SetNumber(t.minutes);
-    case TimePart::kSecond: return call.SetNumber(t.seconds);
+    case TimePart::kHour:
+      return call.SetNumber(t.hours);
+    case TimePart::kMinute:
+      return call.SetNumber(t.minutes);
+    case TimePart::kSecond:
+      return call.SetNumber(t.seconds);
   }
 }
 
@@ -53,7 +61,9 @@ void DateVal(FunctionCall& call) {
   call.SetNumber(ParseDateText(call.text(0), DateOrder::kMonthDayYear));
 }
 
-void TimeVal(FunctionCall& call) { call.SetNumber(ParseTimeText(call.text(0))); }
+void TimeVal(FunctionCall& call) {
+  call.SetNumber(ParseTimeText(call.text(0)));
+}
 
 constexpr FunctionDescriptor kDateTime[] = {
     {"DATE", 54, 3, 3, "nnn", Date},
@@ -71,6 +81,8 @@ constexpr FunctionDescriptor kDateTime[] = {
 
 }  // namespace
 
-std::span<const FunctionDescriptor> DateTimeFunctions() { return kDateTime; }
+std::span<const FunctionDescriptor> DateTimeFunctions() {
+  return kDateTime;
+}
 
 }  // namespace planix

@@ -67,6 +67,8 @@ constexpr FunctionDescriptor kFinancial[] = {
 
 }  // namespace
 
-std::span<const FunctionDescriptor> FinancialFunctions() { return kFinancial; }
+std::span<const FunctionDescriptor> FinancialFunctions() {
+  return kFinancial;
+}
 
 }  // namespace planix

@@ -8,10 +8,16 @@
 namespace planix {
 namespace {
 
-void True(FunctionCall& call) { call.SetNumber(1); }
-void False(FunctionCall& call) { call.SetNumber(0); }
+void True(FunctionCall& call) {
+  call.SetNumber(1);
+}
+void False(FunctionCall& call) {
+  call.SetNumber(0);
+}
 
-void Rand(FunctionCall& call) { call.SetNumber(call.evaluator().functions().NextRandom()); }
+void Rand(FunctionCall& call) {
+  call.SetNumber(call.evaluator().functions().NextRandom());
+}
 
 // Never ERR: an ERR argument is simply not -1.
 void IsNa(FunctionCall& call) {
@@ -19,7 +25,9 @@ void IsNa(FunctionCall& call) {
   call.SetNumber(!a.error && !a.is_string() && a.number == -1 ? 1 : 0);
 }
 
-void IsErr(FunctionCall& call) { call.SetNumber(call.arg(0).error ? 1 : 0); }
+void IsErr(FunctionCall& call) {
+  call.SetNumber(call.arg(0).error ? 1 : 0);
+}
 
 // These look at the cell the most recent cell reference read, not at the
 // argument's value: @ISNUM(5) answers for whatever cell was read last. They
@@ -46,22 +54,22 @@ void MemAvail(FunctionCall& call) {
   call.SetNumber(free);
 }
 
-void X(FunctionCall& call) { call.SetNumber(call.evaluator().functions().x_value()); }
+void X(FunctionCall& call) {
+  call.SetNumber(call.evaluator().functions().x_value());
+}
 
 constexpr FunctionDescriptor kInfo[] = {
-    {"ISNA", 49, 1, 1, "e", IsNa},
-    {"ISERR", 50, 1, 1, "e", IsErr},
-    {"FALSE", 51, 0, 0, "", False},
-    {"TRUE", 52, 0, 0, "", True},
-    {"RAND", 53, 0, 0, "", Rand},
-    {"ISNUM", 68, 1, 1, "e", IsNum},
-    {"ISSTR", 69, 1, 1, "e", IsStr},
-    {"MEMAVAIL", 139, 1, 1, "i", MemAvail},
+    {"ISNA", 49, 1, 1, "e", IsNa},   {"ISERR", 50, 1, 1, "e", IsErr},
+    {"FALSE", 51, 0, 0, "", False},  {"TRUE", 52, 0, 0, "", True},
+    {"RAND", 53, 0, 0, "", Rand},    {"ISNUM", 68, 1, 1, "e", IsNum},
+    {"ISSTR", 69, 1, 1, "e", IsStr}, {"MEMAVAIL", 139, 1, 1, "i", MemAvail},
     {"X", 138, 0, 0, "", X},
 };
 
 }  // namespace
 
-std::span<const FunctionDescriptor> InfoFunctions() { return kInfo; }
+std::span<const FunctionDescriptor> InfoFunctions() {
+  return kInfo;
+}
 
 }  // namespace planix

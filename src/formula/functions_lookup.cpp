@@ -148,6 +148,8 @@ constexpr FunctionDescriptor kLookup[] = {
 
 }  // namespace
 
-std::span<const FunctionDescriptor> LookupFunctions() { return kLookup; }
+std::span<const FunctionDescriptor> LookupFunctions() {
+  return kLookup;
+}
 
 }  // namespace planix

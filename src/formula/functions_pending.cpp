@@ -8,6 +8,8 @@ namespace planix {
 
 // Every built-in function has its body in a group file now; a descriptor
 // added here later stands for a function whose body is still to be written.
-std::span<const FunctionDescriptor> PendingFunctions() { return {}; }
+std::span<const FunctionDescriptor> PendingFunctions() {
+  return {};
+}
 
 }  // namespace planix

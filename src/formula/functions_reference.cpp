@@ -59,7 +59,8 @@ std::string EditText(FunctionCall& call, CellStore& store, NodeHandle node, Bloc
   if (rec == 0) return {};
   const FormulaSettings& settings = call.evaluator().settings();
   switch (store.KindOfRecord(rec)) {
-    case CellKind::kLabel: return std::string(store.LabelText(rec));
+    case CellKind::kLabel:
+      return std::string(store.LabelText(rec));
     case CellKind::kRealNumber:
     case CellKind::kIntegerNumber:
       return GeneralText(store.ValueOf(rec), settings.chars.decimal_char());
@@ -70,7 +71,8 @@ std::string EditText(FunctionCall& call, CellStore& store, NodeHandle node, Bloc
       Renderer renderer(call.evaluator().table(), settings, call.sheet());
       return renderer.Render(code, false);
     }
-    case CellKind::kBlank: break;
+    case CellKind::kBlank:
+      break;
   }
   return {};
 }
@@ -92,18 +94,28 @@ void CellInfo(FunctionCall& call, std::string_view attribute, CellRef cell) {
     case 0:
       return call.SetText(
           CellAddressText(cell, false, false, call.evaluator().settings().page_length));
-    case 1: return call.SetNumber(cell.row + 1);
-    case 2: return call.SetNumber(cell.column + 1);
-    case 3: return call.SetText(EditText(call, *store, node, rec));
-    case 4: return call.SetNumber(rec == 0 ? 6 : (store->KindByteOf(rec) & 0x0F));
-    case 5: return call.SetText(std::string_view(EditText(call, *store, node, rec)).substr(0, 1));
-    case 6: return call.SetNumber(store->column_widths().Width(cell.column));
-    case 7: return call.SetText(ShortFormatCode(rec == 0 ? kDefaultFormat : store->FormatOf(rec)));
-    default: return call.SetNumber(0);
+    case 1:
+      return call.SetNumber(cell.row + 1);
+    case 2:
+      return call.SetNumber(cell.column + 1);
+    case 3:
+      return call.SetText(EditText(call, *store, node, rec));
+    case 4:
+      return call.SetNumber(rec == 0 ? 6 : (store->KindByteOf(rec) & 0x0F));
+    case 5:
+      return call.SetText(std::string_view(EditText(call, *store, node, rec)).substr(0, 1));
+    case 6:
+      return call.SetNumber(store->column_widths().Width(cell.column));
+    case 7:
+      return call.SetText(ShortFormatCode(rec == 0 ? kDefaultFormat : store->FormatOf(rec)));
+    default:
+      return call.SetNumber(0);
   }
 }
 
-void Cell(FunctionCall& call) { CellInfo(call, call.text(0), call.range(1).First()); }
+void Cell(FunctionCall& call) {
+  CellInfo(call, call.text(0), call.range(1).First());
+}
 
 void CellPointer(FunctionCall& call) {
   const FormulaSettings& settings = call.evaluator().settings();
@@ -142,7 +154,9 @@ constexpr FunctionDescriptor kReference[] = {
 
 }  // namespace
 
-std::span<const FunctionDescriptor> ReferenceFunctions() { return kReference; }
+std::span<const FunctionDescriptor> ReferenceFunctions() {
+  return kReference;
+}
 
 // A range name called as a function. The arguments are stored as numbers
 // into the range's first row, the last argument in its last column and the
@@ -169,8 +183,8 @@ void UserFunctionCall(FunctionCall& call) {
   for (int i = 0; i < count; ++i) {
     CellRef t{static_cast<int16_t>(range.last_column - (count - 1 - i)), range.first_row};
     NodeHandle n = sheet.FindNode(t);
-    if (n != 0 && (n == formula_node || env.IsRunningFormula(n) ||
-                   n == call.evaluator().current_cell())) {
+    if (n != 0 &&
+        (n == formula_node || env.IsRunningFormula(n) || n == call.evaluator().current_cell())) {
       return call.SetError();
     }
     targets.push_back(t);

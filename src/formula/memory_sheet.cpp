@@ -12,7 +12,9 @@ NodeHandle MemorySheet::HandleOf(CellRef cell) {
   return HandleFor(index);
 }
 
-MemorySheet::Cell& MemorySheet::At(CellRef cell) { return cells_[IndexOf(HandleOf(cell))]; }
+MemorySheet::Cell& MemorySheet::At(CellRef cell) {
+  return cells_[IndexOf(HandleOf(cell))];
+}
 
 MemorySheet::Cell* MemorySheet::CellOf(NodeHandle node) {
   if ((node & 0xFFFF) == 0 || (node & 0xFFFF) > 64) return nullptr;
@@ -20,7 +22,9 @@ MemorySheet::Cell* MemorySheet::CellOf(NodeHandle node) {
   return i < cells_.size() ? &cells_[i] : nullptr;
 }
 
-NodeHandle MemorySheet::NodeForReference(CellRef cell) { return cell.IsValid() ? HandleOf(cell) : 0; }
+NodeHandle MemorySheet::NodeForReference(CellRef cell) {
+  return cell.IsValid() ? HandleOf(cell) : 0;
+}
 
 std::optional<CellRef> MemorySheet::PositionOf(NodeHandle node) {
   if (CellOf(node) == nullptr) return std::nullopt;
@@ -44,7 +48,8 @@ CellReading MemorySheet::Read(NodeHandle node) {
   return r;
 }
 
-bool MemorySheet::ForEachInRange(RangeRef range, const std::function<bool(CellRef, NodeHandle)>& f) {
+bool MemorySheet::ForEachInRange(RangeRef range,
+                                 const std::function<bool(CellRef, NodeHandle)>& f) {
   if (!range.IsSet()) return true;
   RangeRef r = range.Normalized();
   for (auto it = by_position_.lower_bound(Key(r.First())); it != by_position_.end(); ++it) {

@@ -35,7 +35,9 @@ class MemorySheet final : public SheetView {
   void StoreResult(NodeHandle node, const EvalValue& value) override;
 
  private:
-  static uint32_t Key(CellRef c) { return static_cast<uint32_t>(c.row) << 8 | static_cast<uint32_t>(c.column); }
+  static uint32_t Key(CellRef c) {
+    return static_cast<uint32_t>(c.row) << 8 | static_cast<uint32_t>(c.column);
+  }
   // Handles look like the store's: page << 16 | slot 1..64.
   static NodeHandle HandleFor(size_t index) {
     return static_cast<NodeHandle>(((index / 64) << 16) | (index % 64 + 1));

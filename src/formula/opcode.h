@@ -34,34 +34,34 @@
 namespace planix {
 
 namespace opcode {
-inline constexpr uint8_t kNumber = 0;        // +8   push the number constant
-inline constexpr uint8_t kCell = 1;          // +4   push the referenced cell's value
-inline constexpr uint8_t kRange = 2;         // +8   push the value of the corner written after
-                                             //      the dots; functions read the range back
-inline constexpr uint8_t kEnd = 3;           //      end of the formula
-inline constexpr uint8_t kParens = 4;        //      the value below was written in ( )
-inline constexpr uint8_t kInteger = 5;       // +2   push the integer constant
-inline constexpr uint8_t kString = 6;        // +k   push the string constant
-inline constexpr uint8_t kNop7 = 7;          //      (one argument, no text) nothing
-inline constexpr uint8_t kNegate = 8;        //      x := -x                  prefix "-"
-inline constexpr uint8_t kAdd = 9;           //      a + b
-inline constexpr uint8_t kSubtract = 10;     //      a - b
-inline constexpr uint8_t kMultiply = 11;     //      a * b
-inline constexpr uint8_t kDivide = 12;       //      a / b
-inline constexpr uint8_t kPower = 13;        //      a ^ b
-inline constexpr uint8_t kEqual = 14;        //      a = b                    1 or 0
-inline constexpr uint8_t kNotEqual = 15;     //      a <> b
-inline constexpr uint8_t kLessEqual = 16;    //      a <= b
-inline constexpr uint8_t kGreaterEqual = 17; //      a >= b
-inline constexpr uint8_t kLess = 18;         //      a < b
-inline constexpr uint8_t kGreater = 19;      //      a > b
-inline constexpr uint8_t kAnd = 20;          //      a #AND# b                bitwise on int(a), int(b)
-inline constexpr uint8_t kOr = 21;           //      a #OR# b
-inline constexpr uint8_t kNot = 22;          //      @NOT(x)                  1 when x = 0, else 0
-inline constexpr uint8_t kPlus = 23;         //      x                        prefix "+", no effect
-inline constexpr uint8_t kConcat = 24;       //      a & b                    text joined, cut to 240
-inline constexpr uint8_t kPercent = 25;      //      x / 100                  postfix "%"
-inline constexpr uint8_t kFactorial = 26;    //      int(x)!                  postfix "!"
+inline constexpr uint8_t kNumber = 0;         // +8   push the number constant
+inline constexpr uint8_t kCell = 1;           // +4   push the referenced cell's value
+inline constexpr uint8_t kRange = 2;          // +8   push the value of the corner written after
+                                              //      the dots; functions read the range back
+inline constexpr uint8_t kEnd = 3;            //      end of the formula
+inline constexpr uint8_t kParens = 4;         //      the value below was written in ( )
+inline constexpr uint8_t kInteger = 5;        // +2   push the integer constant
+inline constexpr uint8_t kString = 6;         // +k   push the string constant
+inline constexpr uint8_t kNop7 = 7;           //      (one argument, no text) nothing
+inline constexpr uint8_t kNegate = 8;         //      x := -x                  prefix "-"
+inline constexpr uint8_t kAdd = 9;            //      a + b
+inline constexpr uint8_t kSubtract = 10;      //      a - b
+inline constexpr uint8_t kMultiply = 11;      //      a * b
+inline constexpr uint8_t kDivide = 12;        //      a / b
+inline constexpr uint8_t kPower = 13;         //      a ^ b
+inline constexpr uint8_t kEqual = 14;         //      a = b                    1 or 0
+inline constexpr uint8_t kNotEqual = 15;      //      a <> b
+inline constexpr uint8_t kLessEqual = 16;     //      a <= b
+inline constexpr uint8_t kGreaterEqual = 17;  //      a >= b
+inline constexpr uint8_t kLess = 18;          //      a < b
+inline constexpr uint8_t kGreater = 19;       //      a > b
+inline constexpr uint8_t kAnd = 20;      //      a #AND# b                bitwise on int(a), int(b)
+inline constexpr uint8_t kOr = 21;       //      a #OR# b
+inline constexpr uint8_t kNot = 22;      //      @NOT(x)                  1 when x = 0, else 0
+inline constexpr uint8_t kPlus = 23;     //      x                        prefix "+", no effect
+inline constexpr uint8_t kConcat = 24;   //      a & b                    text joined, cut to 240
+inline constexpr uint8_t kPercent = 25;  //      x / 100                  postfix "%"
+inline constexpr uint8_t kFactorial = 26;  //      int(x)!                  postfix "!"
 // 27..30: one argument, no text, nothing.
 inline constexpr uint8_t kFirstFunction = 31;  // 31..140: the built-in @functions
 inline constexpr uint8_t kNa = 31;
@@ -69,22 +69,22 @@ inline constexpr uint8_t kErr = 32;
 inline constexpr uint8_t kIf = 59;
 inline constexpr uint8_t kSum = 80;
 inline constexpr uint8_t kLink = 123;
-inline constexpr uint8_t kLastBuiltin = 140;   // 141..254: add-in functions in load order
-inline constexpr uint8_t kUserCall = 255;      // "@" range name (args): a user function
+inline constexpr uint8_t kLastBuiltin = 140;  // 141..254: add-in functions in load order
+inline constexpr uint8_t kUserCall = 255;     // "@" range name (args): a user function
 }  // namespace opcode
 
 // What follows an opcode and how it is evaluated and rendered. The numbers
 // are the file format's class numbers; kUserCall is this program's own.
 enum class OpClass : uint8_t {
-  kNumber = 0,     // 8-byte number constant
-  kCell = 1,       // cell reference
-  kRange = 2,      // range reference
-  kEnd = 3,        // end of formula
-  kParens = 4,     // parentheses marker
-  kInteger = 5,    // 16-bit integer constant
-  kString = 6,     // zero-terminated string
-  kPrefix = 8,     // prefix operator
-  kInfix = 9,      // infix operator
+  kNumber = 0,      // 8-byte number constant
+  kCell = 1,        // cell reference
+  kRange = 2,       // range reference
+  kEnd = 3,         // end of formula
+  kParens = 4,      // parentheses marker
+  kInteger = 5,     // 16-bit integer constant
+  kString = 6,      // zero-terminated string
+  kPrefix = 8,      // prefix operator
+  kInfix = 9,       // infix operator
   kFunction0 = 10,  // functions of 0..4 arguments: 10 + count
   kFunction1 = 11,
   kFunction2 = 12,

@@ -50,16 +50,8 @@ constexpr Operand kOperands[] = {
 using Group = std::span<const FunctionDescriptor> (*)();
 // Every group of built-in functions. A new group file adds its line here.
 constexpr Group kGroups[] = {
-    CoreFunctions,
-    MathFunctions,
-    InfoFunctions,
-    FinancialFunctions,
-    AggregateFunctions,
-    DatabaseFunctions,
-    LookupFunctions,
-    ReferenceFunctions,
-    StringFunctions,
-    DateTimeFunctions,
+    CoreFunctions,     MathFunctions,   InfoFunctions,      FinancialFunctions, AggregateFunctions,
+    DatabaseFunctions, LookupFunctions, ReferenceFunctions, StringFunctions,    DateTimeFunctions,
 };
 
 }  // namespace

@@ -4,7 +4,8 @@ namespace planix {
 
 void Recalculator::BeginPass() {
   if (marks_.empty()) {
-    marks_.assign(static_cast<size_t>(MemoryManager::kNodePages) * MemoryManager::kSlotsPerNodePage, Marks{});
+    marks_.assign(static_cast<size_t>(MemoryManager::kNodePages) * MemoryManager::kSlotsPerNodePage,
+                  Marks{});
   }
   if (++pass_ == 0) {  // the pass number wrapped: start the marks afresh
     std::fill(marks_.begin(), marks_.end(), Marks{});

@@ -12,11 +12,15 @@ constexpr std::string_view kOverflow = "OVERFLOW";
 constexpr std::string_view kBadCode = "<LERR>";
 constexpr std::string_view kUnknown = "UKW";
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
-std::string Renderer::ReferenceText(const CodeReference& ref) { return CellText(ref, false); }
+std::string Renderer::ReferenceText(const CodeReference& ref) {
+  return CellText(ref, false);
+}
 
 std::string Renderer::CellText(const CodeReference& ref, bool show_names) {
   std::optional<CellRef> cell = sheet_.PositionOf(ref.node);
@@ -75,15 +79,20 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
     const uint8_t* operand = code.data() + s.operand;
     const OpcodeEntry& e = table_.entry(s.op);
     switch (s.op_class) {
-      case OpClass::kEnd: break;
-      case OpClass::kNumber: stack.push_back(GeneralText(ReadDouble(operand), decimal)); break;
+      case OpClass::kEnd:
+        break;
+      case OpClass::kNumber:
+        stack.push_back(GeneralText(ReadDouble(operand), decimal));
+        break;
       case OpClass::kInteger:
         stack.push_back(GeneralText(static_cast<int16_t>(ReadU16(operand)), decimal));
         break;
       case OpClass::kString:
         stack.push_back("\"" + std::string(reinterpret_cast<const char*>(operand)) + "\"");
         break;
-      case OpClass::kCell: stack.push_back(CellText(ReadReference(operand), show_names)); break;
+      case OpClass::kCell:
+        stack.push_back(CellText(ReadReference(operand), show_names));
+        break;
       case OpClass::kRange:
         stack.push_back(RangeText(ReadReference(operand), ReadReference(operand + kReferenceBytes),
                                   show_names));
@@ -103,7 +112,9 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
         stack.push_back(std::move(text));
         break;
       }
-      case OpClass::kPostfix: stack.push_back(pop() + std::string(e.symbol)); break;
+      case OpClass::kPostfix:
+        stack.push_back(pop() + std::string(e.symbol));
+        break;
       case OpClass::kInfix: {
         std::string right = pop();
         std::string left = pop();
@@ -151,8 +162,7 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
     if (i > 0) text += ' ';
     text += stack[i];
   }
-  if (!text.empty() &&
-      (text[0] == '$' || IsLetter(text[0]) || text[0] == '"' || text[0] == '+')) {
+  if (!text.empty() && (text[0] == '$' || IsLetter(text[0]) || text[0] == '"' || text[0] == '+')) {
     text.insert(text.begin(), '+');
   }
   if (text.size() > static_cast<size_t>(kMaxStringLength)) return std::string(kOverflow);

@@ -33,7 +33,9 @@ struct EvalValue {
   std::string text;   // strings only
 
   static EvalValue Number(double v) { return {ValueType::kNumber, false, v, {}}; }
-  static EvalValue Text(std::string_view t) { return {ValueType::kString, false, 0, std::string(t)}; }
+  static EvalValue Text(std::string_view t) {
+    return {ValueType::kString, false, 0, std::string(t)};
+  }
   static EvalValue Error() { return {ValueType::kNumber, true, 0, {}}; }
   bool is_string() const { return type == ValueType::kString; }
   friend bool operator==(const EvalValue&, const EvalValue&) = default;
@@ -43,8 +45,8 @@ struct EvalValue {
 struct CellReading {
   bool exists = false;  // the node has a record
   CellKind kind = CellKind::kBlank;
-  bool error = false;   // a formula whose current value is ERR
-  double number = 0;    // numeric kinds (0 for an error)
+  bool error = false;  // a formula whose current value is ERR
+  double number = 0;   // numeric kinds (0 for an error)
   // A label's text without its prefix, a string formula's string. Valid
   // until the next call on the view.
   std::string_view text;

@@ -29,7 +29,9 @@ CellReading StoreSheet::Read(NodeHandle node) {
       c.error = (kb & kKindErrorBit) != 0;
       c.number = c.error ? 0 : UnpackReal6(r + record::kContents);
       break;
-    case CellKind::kRealNumber: c.number = UnpackReal6(r + record::kContents); break;
+    case CellKind::kRealNumber:
+      c.number = UnpackReal6(r + record::kContents);
+      break;
     case CellKind::kIntegerNumber:
       c.number = static_cast<int16_t>(LoadU16(r + record::kContents));
       break;
@@ -42,7 +44,8 @@ CellReading StoreSheet::Read(NodeHandle node) {
       c.text = label.empty() ? label : label.substr(1);
       break;
     }
-    case CellKind::kBlank: break;
+    case CellKind::kBlank:
+      break;
   }
   return c;
 }
@@ -64,7 +67,8 @@ bool StoreSheet::ReadNumbers(RangeRef range, std::vector<double>& out) {
         return true;
       case static_cast<uint8_t>(CellKind::kNumberFormula) | kKindErrorBit:
         return ok = false;
-      default: return true;
+      default:
+        return true;
     }
   });
   return ok;
@@ -95,7 +99,8 @@ void StoreSheet::StoreResult(NodeHandle node, const EvalValue& value) {
     store_.SetFormulaNumber(rec, error ? 0 : value.number);
   }
   KindByte kb = store_.KindByteOf(rec);
-  store_.SetKindByte(rec, static_cast<KindByte>(error ? (kb | kKindErrorBit) : (kb & ~kKindErrorBit)));
+  store_.SetKindByte(rec,
+                     static_cast<KindByte>(error ? (kb | kKindErrorBit) : (kb & ~kKindErrorBit)));
 }
 
 }  // namespace planix

@@ -5,8 +5,12 @@
 namespace planix {
 namespace {
 
-uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
-bool IsPostfixChar(uint8_t c) { return c == '%' || c == '!'; }
+uint8_t Upper(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
+bool IsPostfixChar(uint8_t c) {
+  return c == '%' || c == '!';
+}
 
 }  // namespace
 
@@ -70,14 +74,28 @@ Token Tokenizer::ScanOperator(size_t start) {
         t.op = Operator::kBlank;
         t.final_blank = start + 1 == buffer_.size();
         break;
-      case '+': t.op = Operator::kAdd; break;
-      case '-': t.op = Operator::kSubtract; break;
-      case '*': t.op = Operator::kMultiply; break;
-      case '/': t.op = Operator::kDivide; break;
-      case '^': t.op = Operator::kPower; break;
-      case '&': t.op = Operator::kConcat; break;
+      case '+':
+        t.op = Operator::kAdd;
+        break;
+      case '-':
+        t.op = Operator::kSubtract;
+        break;
+      case '*':
+        t.op = Operator::kMultiply;
+        break;
+      case '/':
+        t.op = Operator::kDivide;
+        break;
+      case '^':
+        t.op = Operator::kPower;
+        break;
+      case '&':
+        t.op = Operator::kConcat;
+        break;
       case '=':
-        t.op = d == '>' ? Operator::kGreaterEqual : d == '<' ? Operator::kLessEqual : Operator::kEqual;
+        t.op = d == '>'   ? Operator::kGreaterEqual
+               : d == '<' ? Operator::kLessEqual
+                          : Operator::kEqual;
         length = t.op == Operator::kEqual ? 1 : 2;
         break;
       case '<':
@@ -85,7 +103,9 @@ Token Tokenizer::ScanOperator(size_t start) {
         length = t.op == Operator::kLess ? 1 : 2;
         break;
       case '>':
-        t.op = d == '=' ? Operator::kGreaterEqual : d == '<' ? Operator::kNotEqual : Operator::kGreater;
+        t.op = d == '='   ? Operator::kGreaterEqual
+               : d == '<' ? Operator::kNotEqual
+                          : Operator::kGreater;
         length = t.op == Operator::kGreater ? 1 : 2;
         break;
       case '#':
@@ -101,7 +121,8 @@ Token Tokenizer::ScanOperator(size_t start) {
           t.op = Operator::kHash;
         }
         break;
-      default: return Make(TokenKind::kError, start);
+      default:
+        return Make(TokenKind::kError, start);
     }
   }
   pos_ = start + length;

@@ -47,7 +47,9 @@ enum class Operator : uint8_t {
   kConcat,  // "&" binds tightest
 };
 
-inline constexpr int Strength(Operator op) { return static_cast<int>(op) + 1; }
+inline constexpr int Strength(Operator op) {
+  return static_cast<int>(op) + 1;
+}
 
 enum class TokenKind : uint8_t {
   kWord,
@@ -64,11 +66,11 @@ enum class TokenKind : uint8_t {
 
 struct Token {
   TokenKind kind = TokenKind::kEnd;
-  int position = 0;       // index in the text as given
-  std::string_view text;  // word, number, function name (upper case); string contents
+  int position = 0;          // index in the text as given
+  std::string_view text;     // word, number, function name (upper case); string contents
   std::string_view postfix;  // trailing "%"/"!" of a word, number or function name
   Operator op = Operator::kBlank;
-  char postfix_char = 0;    // kPostfix
+  char postfix_char = 0;     // kPostfix
   bool args_follow = false;  // kFunction: "(" follows the name at once
   bool final_blank = false;  // kOperator: the blank the scanner appended
 };
@@ -88,7 +90,7 @@ class Tokenizer {
   const CharClasses& chars_;
   std::string buffer_;  // the text, upper-cased as scanned, plus one blank
   size_t pos_ = 0;
-  int offset_ = 0;  // characters skipped at the start (the leading "+")
+  int offset_ = 0;            // characters skipped at the start (the leading "+")
   bool after_close_ = false;  // the last token was ")" or a string
 };
 

@@ -23,7 +23,8 @@ VerifyStatus VerifyCode(const FormulaCode& code, const OpcodeTable& table) {
   WalkStatus walk = WalkCode(code, table, [&](const CodeStep& s) {
     const uint8_t* operand = code.data() + s.operand;
     switch (s.op_class) {
-      case OpClass::kEnd: return true;
+      case OpClass::kEnd:
+        return true;
       case OpClass::kNumber: {
         TidyResult t = TidyNumber(ReadDouble(operand));
         if (t.error) {
@@ -35,11 +36,14 @@ VerifyStatus VerifyCode(const FormulaCode& code, const OpcodeTable& table) {
       case OpClass::kCell:
       case OpClass::kRange:
       case OpClass::kInteger:
-      case OpClass::kString: return take(0, 1);
+      case OpClass::kString:
+        return take(0, 1);
       case OpClass::kParens:
       case OpClass::kPrefix:
-      case OpClass::kPostfix: return take(1, 1);
-      case OpClass::kInfix: return take(2, 1);
+      case OpClass::kPostfix:
+        return take(1, 1);
+      case OpClass::kInfix:
+        return take(2, 1);
       case OpClass::kFunctionVar:
         if (operand[0] == 0) {
           status = VerifyStatus::kBadCount;
@@ -55,17 +59,22 @@ VerifyStatus VerifyCode(const FormulaCode& code, const OpcodeTable& table) {
         // still stand for one argument.
         return take(FixedArgumentCount(s.op_class), 1);
       }
-      case OpClass::kUserCall: return take(operand[1 + operand[0] * kReferenceBytes], 1);
+      case OpClass::kUserCall:
+        return take(operand[1 + operand[0] * kReferenceBytes], 1);
     }
     return true;
   });
   if (status != VerifyStatus::kOk) return status;
   switch (walk) {
-    case WalkStatus::kComplete: break;
-    case WalkStatus::kNoEnd: return VerifyStatus::kBadLength;
+    case WalkStatus::kComplete:
+      break;
+    case WalkStatus::kNoEnd:
+      return VerifyStatus::kBadLength;
     case WalkStatus::kOverrun:
-    case WalkStatus::kEarlyEnd: return VerifyStatus::kBadOperand;
-    case WalkStatus::kStopped: return VerifyStatus::kBadOperand;
+    case WalkStatus::kEarlyEnd:
+      return VerifyStatus::kBadOperand;
+    case WalkStatus::kStopped:
+      return VerifyStatus::kBadOperand;
   }
   return depth >= 1 ? VerifyStatus::kOk : VerifyStatus::kNoValue;
 }

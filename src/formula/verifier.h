@@ -10,12 +10,12 @@ namespace planix {
 
 enum class VerifyStatus {
   kOk,
-  kBadLength,     // n outside 2..239, byte 1 not 0, or byte n not the end opcode
-  kBadOperand,    // an operand runs into or past byte n, an end opcode before it
-  kBadCount,      // a count byte of 0, a user call with other than 1 or 2 references
-  kBadNumber,     // a number constant that is not a sheet number (NaN, infinite, too large)
+  kBadLength,       // n outside 2..239, byte 1 not 0, or byte n not the end opcode
+  kBadOperand,      // an operand runs into or past byte n, an end opcode before it
+  kBadCount,        // a count byte of 0, a user call with other than 1 or 2 references
+  kBadNumber,       // a number constant that is not a sheet number (NaN, infinite, too large)
   kStackUnderflow,  // an opcode finds fewer values than it takes
-  kNoValue,       // the code leaves no value
+  kNoValue,         // the code leaves no value
 };
 
 // Every operand lies inside the code, every string is terminated before byte

@@ -1,8 +1,9 @@
+#include "formula/compiler.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "formula/compiler.h"
 #include "formula/renderer.h"
 #include "formula_fixture.h"
 

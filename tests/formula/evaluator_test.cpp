@@ -23,44 +23,44 @@ struct ValueCase {
 // holds @ERR, B9 is empty.
 TEST(Evaluator, Values) {
   const ValueCase cases[] = {
-      {"2^3^2", "64"},               // equal operators group to the left
-      {"-2^2", "4"},                 // prefix minus binds more tightly than ^
-      {"2*3&4", "0"},                // 3&4 is the string "34", which counts 0
-      {"2#AND#1", "0"},              // bitwise
+      {"2^3^2", "64"},   // equal operators group to the left
+      {"-2^2", "4"},     // prefix minus binds more tightly than ^
+      {"2*3&4", "0"},    // 3&4 is the string "34", which counts 0
+      {"2#AND#1", "0"},  // bitwise
       {"3#AND#1", "1"},
-      {"40000#AND#1", "1"},          // 40000 is beyond a small integer: it counts 1
+      {"40000#AND#1", "1"},  // 40000 is beyond a small integer: it counts 1
       {"2#OR#1", "3"},
       {"-1#AND#5", "5"},
-      {"0^0", "0"},                  // base 0 gives 0 before exponent 0 gives 1
+      {"0^0", "0"},  // base 0 gives 0 before exponent 0 gives 1
       {"0^-1", "0"},
       {"2^-2", "0.25"},
       {"(-2)^3", "-8"},
-      {"(-8)^(1/3)", "ERR"},         // exp(ln of a negative number)
+      {"(-8)^(1/3)", "ERR"},  // exp(ln of a negative number)
       {"2^0.5", "1.4142135624"},
-      {"2^1000", "ERR"},             // beyond 1.7014118346E+38
-      {"2^-1000", "0"},              // below 2^-128
+      {"2^1000", "ERR"},  // beyond 1.7014118346E+38
+      {"2^-1000", "0"},   // below 2^-128
       {"1E38*10", "ERR"},
       {"1/0", "ERR"},
       {"0/0", "ERR"},
       {"1/3", "0.33333333333"},
-      {"+0.1+0.2=0.3", "1"},         // numbers are tidied to 40 bits at every step
-      {"\"B\"<\"a\"", "1"},          // by character codes: upper case first
+      {"+0.1+0.2=0.3", "1"},  // numbers are tidied to 40 bits at every step
+      {"\"B\"<\"a\"", "1"},   // by character codes: upper case first
       {"\"b\"<=\"a\"", "0"},
       {"\"a\"<=\"b\"", "1"},
       {"\"A\"=\"a\"", "0"},
       {"\"ab\"<\"abc\"", "1"},
-      {"1<\"a\"", "0"},              // not both strings: "a" counts 0
-      {"+A1+1", "1"},                // a label counts 0
+      {"1<\"a\"", "0"},  // not both strings: "a" counts 0
+      {"+A1+1", "1"},    // a label counts 0
       {"+A1&\"x\"", "\"abcx\""},
       {"+A1=\"abc\"", "1"},
-      {"+B9+1", "1"},                // an empty cell is a blank placeholder: 0
-      {"+B9&\"x\"", "\"x\""},        // ... and the empty text
+      {"+B9+1", "1"},          // an empty cell is a blank placeholder: 0
+      {"+B9&\"x\"", "\"x\""},  // ... and the empty text
       {"+C1+1", "ERR"},
       {"+C1=1", "ERR"},
-      {"+ERR", "ERR"},               // an invalid reference
+      {"+ERR", "ERR"},  // an invalid reference
       {"\"a\"&1.5", "\"a1.5\""},
       {"-\"a\"", "0"},
-      {"+\"a\"", "\"a\""},           // prefix plus changes nothing
+      {"+\"a\"", "\"a\""},  // prefix plus changes nothing
       {"@NOT(0)", "1"},
       {"@NOT(\"x\")", "1"},
       {"@NOT(2)", "0"},
@@ -71,21 +71,21 @@ TEST(Evaluator, Values) {
       {"(-1)!", "ERR"},
       {"@NA", "-1"},
       {"@ERR", "ERR"},
-      {"@IF(2,10,20)", "20"},        // the condition must be exactly 1
+      {"@IF(2,10,20)", "20"},  // the condition must be exactly 1
       {"@IF(1,10,20)", "10"},
       {"@IF(A1>0,\"yes\",\"no\")", "\"no\""},
       {"@IF(1,@ERR,5)", "ERR"},
-      {"@IF(0,@ERR,5)", "5"},        // only the chosen branch's error counts
+      {"@IF(0,@ERR,5)", "5"},  // only the chosen branch's error counts
       {"@IF(@ERR,1,2)", "ERR"},
       {"@SUM(1,2,3)", "6"},
-      {"@SUM(A2..A4)", "3"},         // the label in the range is skipped
-      {"@SUM(A1)", "0"},             // a single cell counts as its value
+      {"@SUM(A2..A4)", "3"},  // the label in the range is skipped
+      {"@SUM(A1)", "0"},      // a single cell counts as its value
       {"@SUM(A2..A4,A1,10)", "13"},
-      {"@SUM(C1..C2)", "ERR"},       // an ERR cell in a range
-      {"@SUM(B5..B7)", "0"},         // no cells at all
-      {"1 -2", "-2"},                // two values: the top one
+      {"@SUM(C1..C2)", "ERR"},  // an ERR cell in a range
+      {"@SUM(B5..B7)", "0"},    // no cells at all
+      {"1 -2", "-2"},           // two values: the top one
       {"(1+2)*3", "9"},
-      {"A2..A4", "2"},               // the value of the corner typed after the dots
+      {"A2..A4", "2"},  // the value of the corner typed after the dots
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.text);

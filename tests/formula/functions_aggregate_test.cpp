@@ -31,7 +31,7 @@ TEST(AggregateFunctions, RangesAndSingleReferences) {
       {"@COUNT(A5)", "1"},
       {"@COUNT(A5..A5)", "0"},
       {"@COUNT(A1..A5)", "3"},
-      {"@COUNT(A1..A5,A4)", "4"},  // the label as a single reference counts 0
+      {"@COUNT(A1..A5,A4)", "4"},             // the label as a single reference counts 0
       {"@COUNT(A1..A4,C1..C3,E1..E1)", "3"},  // labels, the string formula: skipped
       {"@COUNT(A1..A3,A1..A3,7)", "7"},
       {"@AVG(A1..A3)", "2"},
@@ -53,7 +53,7 @@ TEST(AggregateFunctions, RangesAndSingleReferences) {
       {"@STD(C1..C3)", "ERR"},
       {"@AVG(A1..A3,D1..D1)", "ERR"},  // an ERR cell in a range
       {"@MAX(A1..D1)", "ERR"},
-      {"@MIN(A1..A3,D1)", "ERR"},      // an ERR argument
+      {"@MIN(A1..A3,D1)", "ERR"},       // an ERR argument
       {"@COUNT(A1..A3,\"abc\")", "4"},  // a string argument counts 0
       {"@SUM(A1..A3)/@COUNT(A1..A3)=@AVG(A1..A3)", "1"},
   };
@@ -94,11 +94,11 @@ TEST(DatabaseFunctions, CriteriaSelectRows) {
       // neighbours in H are empty (0) except H1 (3).
       {"@QCOUNT(\"1\",F1..G5,1)", "10"},
       {"@QSUM(\"1\",F1..G5,1)", "153"},
-      {"@QSUM(\"@X>2\",F1..F7,1)", "ERR"},  // G7 is ERR
-      {"@QSUM(\"@X>2\",F1..F5,300)", "ERR"},  // off the sheet
-      {"@QSUM(\"@X>\",F1..F5,1)", "ERR"},    // the criterion does not compile
+      {"@QSUM(\"@X>2\",F1..F7,1)", "ERR"},      // G7 is ERR
+      {"@QSUM(\"@X>2\",F1..F5,300)", "ERR"},    // off the sheet
+      {"@QSUM(\"@X>\",F1..F5,1)", "ERR"},       // the criterion does not compile
       {"@QSUM(\"1/(@X-3)\",F1..F5,1)", "120"},  // an ERR criterion selects nothing
-      {"@QSUM(\"\",F1..F5,1)", "ERR"},  // an empty criterion does not compile
+      {"@QSUM(\"\",F1..F5,1)", "ERR"},          // an empty criterion does not compile
       {"@QSUM(\"\"&\"1\",F1..F5,1)", "150"},
       // @X keeps the last key tested.
       {"+@QCOUNT(\"1\",F1..F5,1)*0+@X", "5"},

@@ -18,8 +18,8 @@ TEST(DateTimeFunctions, Serials) {
       {"@DAY(@DATE(1999,12,31))", "31"},
       {"@DATE(1900,1,1)", "2"},
       {"@DATE(1900,3,1)", "61"},
-      {"@DATE(50,1,1)", "54789"},  // two-digit years: 2050 in January ...
-      {"@DATE(50,3,1)", "18323"},  // ... but 1950 from March on
+      {"@DATE(50,1,1)", "54789"},     // two-digit years: 2050 in January ...
+      {"@DATE(50,3,1)", "18323"},     // ... but 1950 from March on
       {"@DATE(2000,2,30)", "36586"},  // days run on into March
       {"@DAY(36586)", "1"},
       {"@MONTH(36586)", "3"},

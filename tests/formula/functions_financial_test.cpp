@@ -55,7 +55,7 @@ TEST(FinancialFunctions, ClosedFormulas) {
       {"@DDB(1000,100,5,2)", "240"},
       {"@DDB(1000,100,5,3)", "144"},
       {"@DDB(1000,100,5,4)", "86.4"},
-      {"@DDB(1000,100,5,5)", "29.6"},  // 51.84 would take the book below 100
+      {"@DDB(1000,100,5,5)", "29.6"},   // 51.84 would take the book below 100
       {"@DDB(1000,100,5,2.4)", "240"},  // int(2.4) periods
       {"@DDB(1000,100,5,6)", "ERR"},    // period beyond life
       {"@DDB(1000,100,5,0)", "ERR"},    // no such period
@@ -103,7 +103,7 @@ TEST(FinancialFunctions, InternalRateFindsTheRoot) {
     EXPECT_NEAR(v.number, c.root, 1e-6);  // the steps stop below 0.00001
   }
   const FunctionCase errors[] = {
-      {"@IRR(0,C1..C4)", "ERR"},  // h = 0: the first step divides by zero
+      {"@IRR(0,C1..C4)", "ERR"},    // h = 0: the first step divides by zero
       {"@IRR(0.1,A1..A3)", "ERR"},  // no sign change: no convergence in 25 steps
       {"@IRR(0.1,E1..E2)", "ERR"},
   };

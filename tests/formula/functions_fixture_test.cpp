@@ -119,9 +119,9 @@ TEST(FunctionsFixture, EveryCheckCellIsOne) {
     s.engine.Recalculate();
     for (size_t i = 0; i < f.rows.size(); ++i) {
       std::string r = std::to_string(i + 1);
-      EXPECT_EQ(s.Value("C" + r), "1") << "line " << f.rows[i].line << ": " << f.rows[i].formula
-                                       << " gave " << s.Value("A" + r) << ", wanted "
-                                       << f.rows[i].want;
+      EXPECT_EQ(s.Value("C" + r), "1")
+          << "line " << f.rows[i].line << ": " << f.rows[i].formula << " gave " << s.Value("A" + r)
+          << ", wanted " << f.rows[i].want;
     }
   }
 }

@@ -74,21 +74,17 @@ TEST(LookupFunctions, Tables) {
 
 TEST(LookupFunctions, Interpolation) {
   const FunctionCase cases[] = {
-      {"@VTERP(4,A1..B4,1)", "40"},
-      {"@VTERP(5,A1..B4,1)", "50"},
-      {"@VTERP(1,A1..B4,1)", "10"},
-      {"@VTERP(6.5,A1..B4,1)", "65"},
+      {"@VTERP(4,A1..B4,1)", "40"},    {"@VTERP(5,A1..B4,1)", "50"},
+      {"@VTERP(1,A1..B4,1)", "10"},    {"@VTERP(6.5,A1..B4,1)", "65"},
       {"@VTERP(8,A1..B4,1)", "80"},   // beyond the last pair: 70 + (8-7)(50-70)/(5-7)
       {"@VTERP(0,A1..B4,1)", "ERR"},  // below every key
       {"@VTERP(4,A1..B1,1)", "ERR"},  // one row: no second point
-      {"@VTERP(4,A1..B4,2)", "ERR"},
-      {"@VTERP(\"x\",A1..B4,1)", "ERR"},  // numbers only
-      {"@VTERP(4,A1..C4,2)", "0"},        // labels as values count 0
-      {"@VTERP(3,J1..K4,1)", "ERR"},      // the next key is a label
-      {"@VTERP(4.5,J3..K4,1)", "ERR"},    // equal keys: no line
-      {"@HTERP(4,A10..D11,1)", "40"},
-      {"@HTERP(9,A10..D11,1)", "90"},
-      {"@HTERP(4,A10..A11,1)", "ERR"},    // one column
+      {"@VTERP(4,A1..B4,2)", "ERR"},   {"@VTERP(\"x\",A1..B4,1)", "ERR"},  // numbers only
+      {"@VTERP(4,A1..C4,2)", "0"},      // labels as values count 0
+      {"@VTERP(3,J1..K4,1)", "ERR"},    // the next key is a label
+      {"@VTERP(4.5,J3..K4,1)", "ERR"},  // equal keys: no line
+      {"@HTERP(4,A10..D11,1)", "40"},  {"@HTERP(9,A10..D11,1)", "90"},
+      {"@HTERP(4,A10..A11,1)", "ERR"},  // one column
   };
   CheckCases(cases, Tables);
 }

@@ -78,14 +78,14 @@ TEST(MathFunctions, Arithmetic) {
       {"@COMB(5,2)", "10"},
       {"@COMB(33,33)", "1"},
       {"@COMB(2,5)", "ERR"},
-      {"@GAMMALN(10)", "12.80182748"},  // ln 9! = ln 362880
+      {"@GAMMALN(10)", "12.80182748"},   // ln 9! = ln 362880
       {"@ABS(@GAMMALN(1))<1E-10", "1"},  // the series is good to about 1E-10
       {"@GAMMALN(-4.5+0.5)", "ERR"},
-      {"@PSUM(A1..A3,B1..B3)", "32"},  // 1*4 + 2*5 + 3*6
-      {"@PSUM(A1..B1,A3..B3)", "27"},  // 1*3 + 4*6
+      {"@PSUM(A1..A3,B1..B3)", "32"},   // 1*4 + 2*5 + 3*6
+      {"@PSUM(A1..B1,A3..B3)", "27"},   // 1*3 + 4*6
       {"@PSUM(A1..A3,B1..B2)", "ERR"},  // shapes differ
       {"@PSUM(A1..A3,C1..C3)", "ERR"},  // C2 is ERR
-      {"@PSUM(C1..C1,A1..A1)", "0"},   // a label counts 0
+      {"@PSUM(C1..C1,A1..A1)", "0"},    // a label counts 0
       {"@ABS(@ERR)", "ERR"},
   };
   Check(std::begin(cases), std::end(cases));
@@ -103,16 +103,12 @@ TEST(MathFunctions, RoundTruncatesTowardZeroUnlessRoundingAway) {
       {"@ROUND(1250,-2)", "1300"},
       {"@ROUND(-1250,-2)", "-1200"},
       {"@ROUND(1234.5678,1.6)", "1234.575"},  // p = Int(10^1.6 + 0.5) = 40
-      {"@ROUND(5,-40)", "ERR"},             // 10^40 is beyond the sheet's numbers
+      {"@ROUND(5,-40)", "ERR"},               // 10^40 is beyond the sheet's numbers
   };
   Check(std::begin(plain), std::end(plain));
   const Case away[] = {
-      {"@ROUND(2.5,0)", "3"},
-      {"@ROUND(-2.6,0)", "-3"},
-      {"@ROUND(-2.5,0)", "-3"},
-      {"@ROUND(-2.4,0)", "-2"},
-      {"@ROUND(-1250,-2)", "-1300"},
-      {"@ROUND(1234,-2)", "1200"},
+      {"@ROUND(2.5,0)", "3"},   {"@ROUND(-2.6,0)", "-3"},      {"@ROUND(-2.5,0)", "-3"},
+      {"@ROUND(-2.4,0)", "-2"}, {"@ROUND(-1250,-2)", "-1300"}, {"@ROUND(1234,-2)", "1200"},
   };
   Check(std::begin(away), std::end(away), true);
 }

@@ -16,9 +16,9 @@ TEST(StringFunctions, MeasuresAndConversions) {
   const FunctionCase cases[] = {
       {"@LENGTH(\"abc\")", "3"},
       {"@LENGTH(\"\")", "0"},
-      {"@LENGTH(A1)", "3"},    // without the prefix
-      {"@LENGTH(A2)", "4"},    // "12.5"
-      {"@LENGTH(1/3)", "13"},  // "0.33333333333"
+      {"@LENGTH(A1)", "3"},           // without the prefix
+      {"@LENGTH(A2)", "4"},           // "12.5"
+      {"@LENGTH(1/3)", "13"},         // "0.33333333333"
       {"@VAL(\" 1 2.5 \")", "12.5"},  // blanks removed
       {"@VAL(\"1E3\")", "1000"},
       {"@VAL(\"-5\")", "-5"},

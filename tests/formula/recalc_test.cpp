@@ -163,7 +163,9 @@ class Oracle {
     std::shuffle(rank_.begin(), rank_.end(), random_);
   }
 
-  static CellRef CellAt(int i) { return CellRef{static_cast<int16_t>(i % kCols), static_cast<int16_t>(i / kCols)}; }
+  static CellRef CellAt(int i) {
+    return CellRef{static_cast<int16_t>(i % kCols), static_cast<int16_t>(i / kCols)};
+  }
   static std::string Name(int i) { return CellAddressText(CellAt(i)); }
 
   // A reference to a random cell of lower rank, or a constant.
@@ -178,10 +180,12 @@ class Oracle {
   // A range of cells all of lower rank, or a single term.
   std::string Range(int at) {
     for (int tries = 0; tries < 20; ++tries) {
-      int c1 = random_() % kCols, c2 = random_() % kCols, r1 = random_() % kRows, r2 = random_() % kRows;
+      int c1 = random_() % kCols, c2 = random_() % kCols, r1 = random_() % kRows,
+          r2 = random_() % kRows;
       bool ok = true;
       for (int r = std::min(r1, r2); r <= std::max(r1, r2) && ok; ++r) {
-        for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c) ok = ok && rank_[r * kCols + c] < rank_[at];
+        for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
+          ok = ok && rank_[r * kCols + c] < rank_[at];
       }
       if (ok) return Name(r1 * kCols + c1) + ".." + Name(r2 * kCols + c2);
     }
@@ -189,12 +193,18 @@ class Oracle {
   }
   std::string Formula(int at) {
     switch (random_() % 6) {
-      case 0: return "+" + Term(at) + "*2";
-      case 1: return "+" + Term(at) + "+" + Term(at) + "-" + Term(at);
-      case 2: return "@SUM(" + Range(at) + ")";
-      case 3: return "@IF(" + Term(at) + ">4," + Term(at) + "," + Term(at) + "+100)";
-      case 4: return "(" + Term(at) + "-" + Term(at) + ")/" + Term(at);
-      default: return "@SUM(" + Range(at) + "," + Term(at) + ")*" + Term(at);
+      case 0:
+        return "+" + Term(at) + "*2";
+      case 1:
+        return "+" + Term(at) + "+" + Term(at) + "-" + Term(at);
+      case 2:
+        return "@SUM(" + Range(at) + ")";
+      case 3:
+        return "@IF(" + Term(at) + ">4," + Term(at) + "," + Term(at) + "+100)";
+      case 4:
+        return "(" + Term(at) + "-" + Term(at) + ")/" + Term(at);
+      default:
+        return "@SUM(" + Range(at) + "," + Term(at) + ")*" + Term(at);
     }
   }
 
@@ -202,17 +212,25 @@ class Oracle {
     int at = random_() % (kCols * kRows);
     CellRef cell = CellAt(at);
     switch (random_() % 10) {
-      case 0: s.Number(Name(at), static_cast<double>(random_() % 20) - 5); break;
+      case 0:
+        s.Number(Name(at), static_cast<double>(random_() % 20) - 5);
+        break;
       case 1:
-      case 2: s.Number(Name(at), (random_() % 100) / 8.0); break;
-      case 3: s.Enter(Name(at), "label"); break;
+      case 2:
+        s.Number(Name(at), (random_() % 100) / 8.0);
+        break;
+      case 3:
+        s.Enter(Name(at), "label");
+        break;
       case 4: {
         StoreResult r = s.store.EraseCell(cell);
         ASSERT_TRUE(r.ok());
         s.engine.AfterEntry(r.node);
         break;
       }
-      default: s.Formula(Name(at), Formula(at)); break;
+      default:
+        s.Formula(Name(at), Formula(at));
+        break;
     }
   }
 
@@ -227,9 +245,15 @@ class Oracle {
       if (rec == 0) continue;
       switch (s.store.KindOfRecord(rec)) {
         case CellKind::kRealNumber:
-        case CellKind::kIntegerNumber: copy.store.StoreNumber(cell, s.store.ValueOf(rec)); break;
-        case CellKind::kLabel: copy.store.StoreLabel(cell, s.store.LabelText(rec)); break;
-        case CellKind::kBlank: copy.store.StoreBlank(cell); break;
+        case CellKind::kIntegerNumber:
+          copy.store.StoreNumber(cell, s.store.ValueOf(rec));
+          break;
+        case CellKind::kLabel:
+          copy.store.StoreLabel(cell, s.store.LabelText(rec));
+          break;
+        case CellKind::kBlank:
+          copy.store.StoreBlank(cell);
+          break;
         default: {
           std::string text = s.engine.Render(s.CodeAt(Name(i)), false);
           CompileResult c = copy.engine.Compile(text);
@@ -268,6 +292,51 @@ TEST(Recalc, IncrementalEqualsFromScratch) {
     EXPECT_EQ(s.engine.dependencies().Check(), "");
     EXPECT_EQ(s.store.CheckStore(), "");
   }
+}
+
+}  // namespace
+}  // namespace planix
+
+namespace planix {
+namespace {
+
+TEST(Recalc, DeletedPositionBecomesAnInvalidReference) {
+  Sheet s;
+  s.Number("A5", 2);
+  s.Enter("A10", "+A5*3");
+  s.Enter("B10", "@SUM(A5..A7)+1");
+  s.Enter("C10", "+A10+1");
+  s.engine.InvalidateReferencesTo(s.Node("A5"));
+  EXPECT_EQ(s.engine.Render(s.CodeAt("A10")), "+ERR*3");
+  EXPECT_EQ(s.engine.Render(s.CodeAt("B10")), "@SUM(ERR..A7)+1");
+  EXPECT_EQ(s.Value("A10"), "ERR");
+  EXPECT_EQ(s.Value("B10"), "ERR");
+  EXPECT_EQ(s.Value("C10"), "ERR");  // recalculated with its dependents
+  EXPECT_TRUE(DependentsOf(s, "A5").empty());
+  EXPECT_TRUE(DependentsOf(s, "A6").empty());  // the range's interior is gone too
+  EXPECT_EQ(s.engine.dependencies().Check(), "");
+  EXPECT_TRUE(s.store.DeleteRecord(s.Node("A5")));
+  EXPECT_EQ(s.store.CheckStore(), "");
+}
+
+// Inside a pass the formulas that read one range share its reading, until
+// a result lands in the range.
+TEST(Recalc, SharedRangeReadingsFollowResultsStoredIntoTheRange) {
+  Sheet s;
+  s.Number("A1", 1);
+  s.Number("A3", 4);
+  s.Enter("B1", "@SUM(A1..A3)");
+  s.Enter("A2", "+A1*10");
+  s.Enter("C1", "@SUM(A1..A3)");
+  Evaluator& e = s.engine.evaluator();
+  s.store.StoreNumber(Sheet::At("A1"), 2);  // no recalculation yet
+  e.BeginBatch();
+  e.EvaluateCell(s.Node("B1"));  // reads A2 = 10
+  e.EvaluateCell(s.Node("A2"));  // A2 becomes 20: the reading is stale
+  e.EvaluateCell(s.Node("C1"));
+  e.EndBatch();
+  EXPECT_EQ(s.Value("B1"), "16");
+  EXPECT_EQ(s.Value("C1"), "26");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "formula/verifier.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "formula/verifier.h"
 #include "formula_fixture.h"
 
 namespace planix {
@@ -21,7 +22,8 @@ FormulaCode WithNumber(double v) {
 
 TEST(Verifier, AcceptsWhatTheCompilerWrites) {
   Sheet s;
-  for (const char* text : {"+A1+B1", "@SUM(A1..A3,5)", "\"a\"&\"b\"", "1 -2", "@IF(1,2,3)%", "(1)"}) {
+  for (const char* text :
+       {"+A1+B1", "@SUM(A1..A3,5)", "\"a\"&\"b\"", "1 -2", "@IF(1,2,3)%", "(1)"}) {
     CompileResult r = s.engine.Compile(text);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(VerifyCode(r.code, s.engine.opcodes()), VerifyStatus::kOk) << text;
@@ -36,10 +38,10 @@ TEST(Verifier, RefusesBadCode) {
   } cases[] = {
       {Bytes({1, 0, opcode::kEnd}), kBadLength},
       {Bytes({250, 0, opcode::kEnd}), kBadLength},
-      {Bytes({4, 1, opcode::kInteger, 1, 0, opcode::kEnd}), kBadLength},  // byte 1 not 0
-      {Bytes({5, 0, opcode::kInteger, 1, 0, opcode::kAdd}), kBadLength},  // no end at n
-      {Bytes({5, 0, opcode::kEnd, 1, 0, opcode::kEnd}), kBadOperand},     // an early end
-      {Bytes({4, 0, opcode::kInteger, 1, opcode::kEnd}), kBadOperand},    // runs into byte n
+      {Bytes({4, 1, opcode::kInteger, 1, 0, opcode::kEnd}), kBadLength},      // byte 1 not 0
+      {Bytes({5, 0, opcode::kInteger, 1, 0, opcode::kAdd}), kBadLength},      // no end at n
+      {Bytes({5, 0, opcode::kEnd, 1, 0, opcode::kEnd}), kBadOperand},         // an early end
+      {Bytes({4, 0, opcode::kInteger, 1, opcode::kEnd}), kBadOperand},        // runs into byte n
       {Bytes({5, 0, opcode::kString, 'a', 'b', opcode::kEnd}), kBadOperand},  // no 0 before n
       {Bytes({6, 0, opcode::kCell, 1, 0, 0, opcode::kEnd}), kBadOperand},
       {Bytes({7, 0, opcode::kInteger, 1, 0, opcode::kSum, 0, opcode::kEnd}), kBadCount},
@@ -81,13 +83,14 @@ TEST(Verifier, VerifiedCodeNeverRunsMalformed) {
   Sheet s;
   s.Number("A1", 3);
   std::mt19937 random(7);
-  const uint8_t interesting[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 13, 14, 20, 22, 24, 25, 26, 31, 32,
-                                 33, 48, 59, 80, 98, 115, 140, 141, 200, 255};
+  const uint8_t interesting[] = {0,  1,  2,  3,  4,  5,  6,  8,  9,  13,  14,  20,  22,  24,
+                                 25, 26, 31, 32, 33, 48, 59, 80, 98, 115, 140, 141, 200, 255};
   int verified = 0;
   for (int i = 0; i < 20000; ++i) {
     std::vector<uint8_t> bytes(2 + random() % 30);
     for (auto& b : bytes) {
-      b = random() % 2 ? interesting[random() % sizeof interesting] : static_cast<uint8_t>(random());
+      b = random() % 2 ? interesting[random() % sizeof interesting]
+                       : static_cast<uint8_t>(random());
     }
     bytes[0] = static_cast<uint8_t>(bytes.size() - 1);
     bytes[1] = 0;

@@ -22,6 +22,7 @@
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "store/cell_store.h"
 #include "store/error_state.h"
@@ -100,8 +101,11 @@ struct EntryRig {
       errors_shown.emplace_back(message);
       keys.ErrorBeep();
     };
-    // The ready loop starts in insert mode.
+    // The ready loop starts in insert mode, with the BIOS insert bit set.
     if (!keys.insert_mode()) keys.ToggleInsert();
+    if ((machine.keyboard().ShiftFlags() & shift::kInsert) == 0) {
+      machine.keyboard().ToggleShiftBit(shift::kInsert);
+    }
     display.RedrawScreen();
     display.ShowModeIndicator(kReadyIndicator);
   }
@@ -129,7 +133,7 @@ struct EntryRig {
   void GoTo(CellRef cell) { display.SetPointer(cell.column, cell.row); }
   CellRef Pointer() const { return display.CurrentCell(); }
 
-  int Beeps() const {
+  int Beeps() {
     int n = 0;
     for (const std::string& line : machine.events().Lines()) n += line == "beep";
     return n;
@@ -142,6 +146,12 @@ struct EntryRig {
       out.push_back(static_cast<char>(machine.video().At(col, row).ch));
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+  // Raw characters of a row span.
+  std::string Chars(int col, int row, int width) const {
+    std::string out;
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<char>(machine.video().At(col + i, row).ch));
     return out;
   }
   std::string Indicator() const { return display.mode_indicator(); }

@@ -1,0 +1,73 @@
+// Everything a worksheet command routine works on. The application builds
+// one context and hands it to every routine; the routines keep what must
+// last between commands in CommandState.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/cell_ref.h"
+
+namespace planix {
+
+class CellStore;
+class Dialogue;
+class FormulaEngine;
+class SheetWindow;
+
+// The report of a command that could not get memory for a cell.
+inline constexpr std::string_view kOutOfMemoryMessage = "OUT OF MEMORY";
+
+// What a command routine asks of the menu it was run from: close every menu
+// (the menus' default), show its own menu again, or return to the parent.
+enum class MenuAfter : uint8_t { kClose, kStay, kParent };
+
+struct CommandState {
+  // QuitRequested: the ready loop ends and the program exits with status 0.
+  bool quit_requested = false;
+  // The format chooser's last item and digits.
+  int format_choice = 1;
+  int format_digits = 2;
+  // The column range width's last skip count.
+  int width_skip = 0;
+  // The go-to prompt's last answer.
+  std::string goto_answer;
+};
+
+struct NamedRange {
+  std::string name;
+  RangeRef range;
+};
+
+struct CommandHooks {
+  // The range names in table order (the go-to list). Empty: there are none.
+  std::function<std::vector<NamedRange>()> range_names;
+  // An upper-case name -> its range; nullopt when there is no such name.
+  std::function<std::optional<RangeRef>(std::string_view name)> range_of_name;
+  // Makes a new worksheet (every subsystem's part). Empty: the part of the
+  // layers below the screen, ResetToNewWorksheet().
+  std::function<void()> new_worksheet;
+};
+
+struct CommandContext {
+  CellStore& store;
+  FormulaEngine& engine;
+  Dialogue& dialogue;
+  SheetWindow& window;
+  CommandState& state;
+  CommandHooks hooks;
+};
+
+using CommandRoutine = MenuAfter (*)(CommandContext& context);
+
+// A routine and the number of the menu command table it answers to.
+struct CommandBinding {
+  int number;
+  CommandRoutine routine;
+};
+
+}  // namespace planix

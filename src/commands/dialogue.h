@@ -1,0 +1,122 @@
+// The questions a command asks, as the screen layer answers them. Commands
+// sit below the screen layer, so they ask through this interface and the
+// screen layer implements it (ui/dialogue_impl.h); tests give scripted
+// answers.
+//
+// Every question leaves CommandDone() false when the user pressed ESC and
+// true when it ended normally; ESC leaves the caller's value as it was.
+// Key values are the program's key codes (13 Enter, 27 ESC, 15 End, 7 Home).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/cell_ref.h"
+
+namespace planix {
+
+namespace dialogue_key {
+inline constexpr uint8_t kNone = 0;
+inline constexpr uint8_t kHome = 7;
+inline constexpr uint8_t kEnter = 13;
+inline constexpr uint8_t kEnd = 15;
+inline constexpr uint8_t kEsc = 27;
+}  // namespace dialogue_key
+
+struct TextPromptOptions {
+  // MaxEntryLength for this question (240 again afterwards).
+  int max_length = 240;
+  // A key acted on before the first key is read. End keeps the answer with
+  // the cursor after it, Home keeps it with the cursor at its start; a
+  // printable key replaces the answer with itself.
+  uint8_t first_key = dialogue_key::kNone;
+  // While a macro runs, the answer is the macro's keys up to Enter, taken
+  // as they come (no editing); ESC among them cancels.
+  bool macro_answer = false;
+};
+
+// One labelled field of a field box. A field without a value slot is a
+// choice that ends the box when its hotkey is pressed.
+struct BoxField {
+  std::string name;
+  bool has_value = true;
+  std::string value;
+};
+
+class Dialogue {
+ public:
+  virtual ~Dialogue() = default;
+
+  // Prompt and answer on the prompt line; returns the key that ended the
+  // edit (27 after ESC, with `answer` put back as it was).
+  virtual uint8_t AskText(std::string_view prompt, std::string& answer,
+                          const TextPromptOptions& options = {}) = 0;
+  // The same in a framed box below the menu row, the prompt in its top line.
+  virtual uint8_t AskTextInBox(std::string_view prompt, std::string& answer,
+                               const TextPromptOptions& options = {}) = 0;
+  // The value's General text as the answer; the answer is evaluated as a
+  // formula. One that does not evaluate to a number leaves `value` as it
+  // was (CommandDone is still true). False after ESC.
+  virtual bool AskNumber(std::string_view prompt, double& value) = 0;
+  // prompt + "[" low ".." high "] ? "; the answer is clamped to low..high,
+  // then rounded to a whole number.
+  virtual bool AskInteger(int low, int high, std::string_view prompt, int& value) = 0;
+  // title + " range is : ", pointing anchored at the cell pointer. The
+  // range comes back with its corners ordered.
+  virtual bool AskRange(std::string_view title, RangeRef& range) = 0;
+  // prompt + ": " from screen column `column`; pointing starts anchored on
+  // `range` when it is a valid range, else unanchored at the pointer. The
+  // result is stored back into `range` only on success.
+  virtual bool AskRangeWithDefault(std::string_view prompt, RangeRef& range, int column) = 0;
+  // The pointing loop itself, the prompt written as given.
+  virtual bool PointRange(std::string_view prompt, bool anchored, RangeRef& range) = 0;
+  // The text of the last range pointed or typed ("B2..D3", "$A$1", a name).
+  virtual const std::string& RangeText() const = 0;
+
+  // A multiple-choice question: the words of `option_text` ("/" before a
+  // word starts a second column), one description per word. Returns the
+  // chosen word 1..count, or count + 1 after ESC.
+  virtual int ChooseOption(std::string_view option_text,
+                           std::span<const std::string> descriptions, int choice) = 0;
+  // Entry `index` of the message table (the descriptions of the questions'
+  // words); empty outside it.
+  virtual std::string MessageEntry(int index) = 0;
+  // A scrolling list; the chosen item 1..size, or -1 after ESC.
+  virtual int PickFromList(std::span<const std::string> items, int stride,
+                           std::string_view title) = 0;
+
+  // The error box: beep, stop a running macro, wait for ESC.
+  virtual void ShowError(std::string_view message) = 0;
+  // A line of the message box; `line` with bit 4 set opens a new box with
+  // (line & 15) text lines, otherwise `text` goes on line `line` of the open
+  // box ("^" at its start centres it).
+  virtual void ShowMessageBox(int line, std::string_view text) = 0;
+  // A box of labelled fields edited in place; returns the field chosen
+  // (1-based), 0 after ESC.
+  virtual int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width,
+                            int choice) = 0;
+
+  // The interactive column width: "Enter Width of Column : " while Right
+  // and Left (or a drag of the column's edge on the heading line) change
+  // the width, which is handed to `apply` after each change; Enter accepts,
+  // ESC applies `start_width` again and returns false. A number typed
+  // instead is evaluated and accepted. The width stays within 0..max_width.
+  virtual bool AdjustColumnWidth(int column, int start_width, int max_width,
+                                 const std::function<void(int width)>& apply) = 0;
+
+  virtual bool CommandDone() const = 0;
+
+  // The descriptions of `count` consecutive message-table entries.
+  std::vector<std::string> MessageEntries(int first, int count) {
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) out.push_back(MessageEntry(first + i));
+    return out;
+  }
+};
+
+}  // namespace planix

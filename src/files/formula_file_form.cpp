@@ -1,0 +1,98 @@
+#include "files/formula_file_form.h"
+
+#include "files/file_numbers.h"
+#include "store/cell_store.h"
+
+namespace planix {
+
+namespace {
+
+// A word read for one axis: -1 for an invalid one.
+int DecodeWord(uint16_t word, int base, int mask, bool& absolute) {
+  absolute = (word & kFileRelativeBit) == 0;
+  if (word == kFileInvalidWord) return -1;
+  if (!absolute) return (base + word) & mask;
+  int value = word & kFileValueMask;
+  return value <= mask ? value : -1;
+}
+
+void WriteWords(uint8_t* p, uint16_t column_word, uint16_t row_word) {
+  WriteU16(p, column_word);
+  WriteU16(p + 2, row_word);
+}
+
+}  // namespace
+
+FileReference DecodeFileReference(uint16_t column_word, uint16_t row_word, CellRef base) {
+  FileReference r;
+  int column = DecodeWord(column_word, base.column, kColumnCount - 1, r.column_absolute);
+  int row = DecodeWord(row_word, base.row, kRowCount - 1, r.row_absolute);
+  if (column < 0 || row < 0) return FileReference{};
+  r.valid = true;
+  r.cell = CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
+  return r;
+}
+
+FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& store,
+                           const OpcodeTable& table) {
+  FormulaCode out = code;
+  MemoryManager& memory = store.memory();
+  WalkStatus status = ForEachReference(code, table, [&](int at) {
+    CodeReference ref = ReadReference(code.data() + at);
+    uint8_t* p = out.data() + at;
+    CellRef cell{-1, -1};
+    if (ref.node != 0 && memory.IsNodeAllocated(ref.node)) cell = store.NodePosition(ref.node);
+    if (!cell.IsValid()) {
+      WriteWords(p, kFileInvalidWord, kFileInvalidWord);
+      return;
+    }
+    WriteWords(p, FileReferenceWord(cell.column, base.column, !ref.column_absolute),
+               FileReferenceWord(cell.row, base.row, !ref.row_absolute));
+  });
+  if (status != WalkStatus::kComplete) return FormulaCode::Err();
+  // Constants are tidied doubles already; the pass only guards against code
+  // that was stored without passing the compiler or the reader.
+  NumbersToMemoryForm(out, table);
+  return out;
+}
+
+bool NumbersToMemoryForm(FormulaCode& code, const OpcodeTable& table) {
+  uint8_t* bytes = code.data();
+  WalkStatus status = WalkCode(code, table, [&](const CodeStep& s) {
+    if (s.op_class == OpClass::kNumber) {
+      uint8_t* p = bytes + s.operand;
+      WriteDouble(p, SheetNumberFromFile(ReadDouble(p)));
+    }
+    return true;
+  });
+  return status == WalkStatus::kComplete;
+}
+
+bool ReferencesToMemoryForm(FormulaCode& code, CellRef base, CellStore& store,
+                            const OpcodeTable& table) {
+  bool all = true;
+  const FormulaCode file = code;
+  WalkStatus status = ForEachReference(file, table, [&](int at) {
+    const uint8_t* p = file.data() + at;
+    FileReference r = DecodeFileReference(ReadU16(p), ReadU16(p + 2), base);
+    CodeReference ref;
+    if (r.valid) {
+      NodeHandle node = store.FindNode(r.cell);
+      if (node == 0 || store.NodeRecord(node) == 0) {
+        if (store.GetOrCreateCell(r.cell, kUnprotectedDefaultFormat) != 0) {
+          node = store.FindNode(r.cell);
+        } else {
+          node = 0;
+          all = false;
+        }
+      }
+      ref.node = node;
+      ref.column_absolute = node != 0 && r.column_absolute;
+      ref.row_absolute = node != 0 && r.row_absolute;
+    }
+    WriteU32(code.data() + at, ref.Encode());
+  });
+  return status == WalkStatus::kComplete && all;
+}
+
+}  // namespace planix

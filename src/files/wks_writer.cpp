@@ -1,0 +1,171 @@
+#include "files/wks_writer.h"
+
+#include <algorithm>
+
+#include "files/file_numbers.h"
+#include "files/formula_file_form.h"
+#include "formula/formula_code.h"
+#include "store/cell_store.h"
+
+namespace planix {
+
+namespace {
+
+constexpr int kProgressEvery = 32;
+
+class CellWriter {
+ public:
+  CellWriter(WksRecordWriter& out, const WksWriteInput& in, CellRef origin)
+      : out_(out), in_(in), store_(in.store), origin_(origin) {}
+
+  void Write(CellRef cell, NodeHandle node) {
+    BlockHandle rec = store_.NodeRecord(node);
+    if (rec == 0) return;
+    const uint8_t* r = store_.RecordBytes(rec);
+    const KindByte kind_byte = record::Kind(r);
+    const FormatByte format = record::Format(r);
+    switch (KindOf(kind_byte)) {
+      case CellKind::kRealNumber: {
+        Header(wks::kNumber, format, cell);
+        uint8_t slot[8];
+        WriteDouble(slot, FileNumberOf(UnpackReal6(r + record::kContents)));
+        out_.DoubleBytes(slot);
+        break;
+      }
+      case CellKind::kIntegerNumber:
+        Header(wks::kInteger, format, cell);
+        out_.Word(LoadU16(r + record::kContents));
+        break;
+      case CellKind::kLabel:
+        Header(wks::kLabel, format, cell);
+        out_.Text(store_.LabelText(rec));
+        break;
+      case CellKind::kBlank:
+        if (!WritesBlank(format, record::Dependents(r) != 0)) return;
+        Header(wks::kBlank, format, cell);
+        break;
+      case CellKind::kNumberFormula:
+      case CellKind::kStringFormula: WriteFormula(cell, rec, kind_byte, format); break;
+      default: return;  // no other kind is ever stored
+    }
+    out_.End();
+    Progress(cell);
+  }
+
+ private:
+  bool WritesBlank(FormatByte format, bool has_dependents) const {
+    if (in_.skip_blanks) return false;
+    if (format == kDefaultFormat) return has_dependents;
+    if (format == kUnprotectedDefaultFormat) return !has_dependents;
+    return true;
+  }
+
+  void Header(uint16_t opcode, FormatByte format, CellRef cell) {
+    out_.Begin(opcode);
+    out_.Byte(format);
+    out_.Word(static_cast<uint16_t>(cell.column - origin_.column));
+    out_.Word(static_cast<uint16_t>(cell.row - origin_.row));
+  }
+
+  void WriteFormula(CellRef cell, BlockHandle rec, KindByte kind_byte, FormatByte format) {
+    const bool is_string = KindOf(kind_byte) == CellKind::kStringFormula;
+    FormulaCode code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
+    // Code still in file form (a load that ran out of memory before linking)
+    // is written as it came.
+    if ((kind_byte & kKindFileFormBit) == 0) {
+      code = CodeToFileForm(code, cell, store_, in_.table);
+    } else if (!code.HasEnd()) {
+      code = FormulaCode::Err();
+    }
+    Header(wks::kFormula, format, cell);
+    if (is_string || (kind_byte & kKindErrorBit) != 0) {
+      out_.Bytes(kFileErrorValue);
+    } else {
+      uint8_t slot[8];
+      WriteDouble(slot, FileNumberOf(UnpackReal6(store_.RecordBytes(rec) + record::kContents)));
+      out_.DoubleBytes(slot);
+    }
+    const int n = code.end_index();
+    out_.Word(static_cast<uint16_t>(n - 1));
+    out_.Bytes({code.data() + 2, static_cast<size_t>(n - 1)});
+    if (!is_string) return;
+    out_.End();
+    Header(wks::kString, format, cell);
+    out_.Text(store_.FormulaString(rec));
+  }
+
+  void Progress(CellRef cell) {
+    if (in_.progress && written_ % kProgressEvery == 0) in_.progress(cell);
+    ++written_;
+  }
+
+  WksRecordWriter& out_;
+  const WksWriteInput& in_;
+  CellStore& store_;
+  CellRef origin_;
+  uint64_t written_ = 0;
+};
+
+void WriteSettingsPart(WksRecordWriter& out, const WksWriteInput& in, WksPart part) {
+  std::vector<uint8_t> order = in.settings.WriteOrder(part);
+  if (part == WksPart::kStandard &&
+      std::find(order.begin(), order.end(), wks::kName) == order.end()) {
+    // The pseudo-name is written whether or not a name table is attached.
+    auto at = std::find_if(order.begin(), order.end(), [](uint8_t op) {
+      auto fixed = std::find(kStandardWriteOrder.begin(), kStandardWriteOrder.end(), op);
+      auto name = std::find(kStandardWriteOrder.begin(), kStandardWriteOrder.end(), wks::kName);
+      return fixed > name;
+    });
+    order.insert(at, wks::kName);
+  }
+  for (uint8_t op : order) {
+    if (part == WksPart::kStandard && op == wks::kName) {
+      out.Record(wks::kName, EncodeSettingsName(in.flags, in.first_name_range));
+    }
+    if (WksSettingsGroup* owner = in.settings.Owner(part, op)) owner->Write(part, op, out);
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteWorksheet(const WksWriteInput& in) {
+  CellStore& store = in.store;
+  RangeRef area;
+  if (in.export_range) {
+    area = in.export_range->Normalized();
+  } else {
+    CellRef extent = store.used_extent();
+    area = RangeRef{0, 0, extent.column, extent.row};
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(4096 + static_cast<size_t>(store.memory().nodes_in_use()) * 24);
+  WksRecordWriter out(bytes);
+
+  out.Begin(wks::kBof);
+  out.Word(wks::kVersion);
+  out.End();
+  out.Begin(wks::kActiveArea);
+  out.Range(RangeRef{0, 0, static_cast<int16_t>(area.last_column - area.first_column),
+                     static_cast<int16_t>(area.last_row - area.first_row)});
+  out.End();
+  if (!in.export_range) WriteSettingsPart(out, in, WksPart::kStandard);
+
+  CellWriter cells(out, in, area.First());
+  store.ForEachInRange(area, [&](CellRef cell, NodeHandle node) {
+    cells.Write(cell, node);
+    return true;
+  });
+
+  out.Begin(wks::kEof);
+  out.End();
+  out.Byte(wks::kEndMark);
+  out.Byte(0);
+  WriteSettingsPart(out, in, WksPart::kExtension);
+  out.Begin(wks::kEof);
+  out.End();
+  out.Byte(wks::kEndMark);
+  out.Byte(wks::kEndMark);
+  return bytes;
+}
+
+}  // namespace planix

@@ -1,0 +1,187 @@
+// The worksheet file commands: save, range export, retrieve and the
+// automatic load at start, with the file state they share (current file
+// name, default extension, the blank-cells toggle, whether the sheet is
+// saved).
+//
+// The menu commands ask their questions (file name, "Cancel Replace Backup ",
+// the range to export) through the prompts of the screen layer; the
+// functions here take the answers. A save never writes the target in place:
+// the file is built in memory, written to a temporary file beside the
+// target, flushed, closed and renamed over it (DosFiles::OpenSave); on any
+// failure the old file is untouched, the error is shown and the sheet is not
+// marked saved. A backup copies the old file's bytes to the backup name
+// (the name with its last character replaced by "B") before the new file
+// goes in; when the two names are the same the save is refused rather than
+// the original erased.
+//
+// A retrieve reads the whole file and checks it (its size against free
+// memory, its first record, the framing of its standard part) before the
+// current sheet is erased; a file that fails leaves the sheet as it was.
+// After loading, the sheet is recalculated and the "\0" macro, when the
+// sheet has one, is offered to the auto-start hook.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/settings_name.h"
+#include "files/sheet_settings_group.h"
+#include "files/window_settings_group.h"
+#include "files/wks_reader.h"
+#include "files/wks_settings.h"
+#include "store/cell_ref.h"
+
+namespace planix {
+
+class CellStore;
+class DosFiles;
+class ErrorState;
+class FormulaEngine;
+
+namespace file_message {
+inline constexpr std::string_view kNotFound = "File Not Found";
+inline constexpr std::string_view kTooLarge = "File to large to Load";
+inline constexpr std::string_view kNotWorksheet = "Not a Worksheet File";
+inline constexpr std::string_view kDamaged = "File Damaged or Truncated: Not Loaded";
+inline constexpr std::string_view kDamagedEntries = "Damaged Entries in File Were Skipped";
+inline constexpr std::string_view kOutOfMemory = "Out of Memory/File may be truncated";
+inline constexpr std::string_view kUnlinked = "UNLINKED: Recalc might not be Possible";
+inline constexpr std::string_view kDiskError = "Disk Error";
+inline constexpr std::string_view kUnableToClose = "Unable to CLOSE file";
+inline constexpr std::string_view kBackupIsTarget = "Backup Name Is the File Name: Not Saved";
+}  // namespace file_message
+
+// What the rest of the program supplies. Every hook may be left unset.
+struct WorksheetFileHooks {
+  // Resets everything to a new worksheet before a retrieve applies a file
+  // (the erase-worksheet state). Unset: the cells, column widths, default
+  // prefix, flags and windows kept here are reset.
+  std::function<void()> new_worksheet;
+  // Status-line texts (" Loading > ", "Writing >> " and the name, progress).
+  std::function<void(std::string_view)> status;
+  // The cursor-position display during the long loops.
+  std::function<void(CellRef)> cell_progress;
+  // The name table: the range of a name, and the first entry's range.
+  std::function<std::optional<RangeRef>(std::string_view name)> find_name;
+  std::function<std::optional<RangeRef>()> first_name_range;
+  // The flags of the settings pseudo-name (zero display, negative colour,
+  // graph overlay; the page length is the formula engine's). Unset: kept
+  // here.
+  std::function<WorksheetFlags()> get_flags;
+  std::function<void(const WorksheetFlags&)> set_flags;
+};
+
+// The "\0" macro of a retrieved sheet runs only after a "No Yes" question
+// answered Yes from the keyboard (never by a macro), unless the machine
+// option --trust-macros is given.
+struct AutoStartHooks {
+  bool trust_macros = false;
+  std::function<bool()> confirm;            // asks from the keyboard; true for Yes
+  std::function<void(RangeRef)> start_macro;
+};
+
+enum class ExistingFile : uint8_t { kCancel, kReplace, kBackup };
+enum class FileOutcome : uint8_t { kDone, kCancelled, kFailed };
+
+class WorksheetFiles {
+ public:
+  static constexpr std::string_view kDefaultExtension = "WKS";
+  static constexpr std::string_view kAutoStartName = "\\0";
+
+  WorksheetFiles(CellStore& store, FormulaEngine& engine, ErrorState& errors, DosFiles& files);
+  WorksheetFiles(const WorksheetFiles&) = delete;
+  WorksheetFiles& operator=(const WorksheetFiles&) = delete;
+
+  WksSettingsRegistry& settings() { return registry_; }
+  WindowSettingsGroup& windows() { return windows_; }
+  WorksheetFileHooks& hooks() { return hooks_; }
+  AutoStartHooks& auto_start() { return auto_start_; }
+
+  // --- State --------------------------------------------------------------
+
+  const std::string& current_name() const { return current_name_; }
+  void set_current_name(std::string name) { current_name_ = std::move(name); }
+  const std::string& default_extension() const { return default_extension_; }
+  void set_default_extension(std::string ext) { default_extension_ = std::move(ext); }
+  // Where names without a drive or directory go (DataDir, ending in "\");
+  // empty: the current directory.
+  void set_data_directory(std::string dir) { data_directory_ = std::move(dir); }
+  // Command 48: while on, formatted blanks are neither written nor read.
+  bool blank_cells_off() const { return blank_cells_off_; }
+  void ToggleBlankCells() { blank_cells_off_ = !blank_cells_off_; }
+  // The file-menu line's marker for the toggle.
+  std::string_view BlankCellsMarker() const { return blank_cells_off_ ? " ON  " : "<OFF>"; }
+  bool saved() const { return saved_; }
+  void MarkChanged() { saved_ = false; }
+  // The flags as they are now (hooks or kept).
+  WorksheetFlags flags();
+  const WksLoadReport& last_load() const { return last_load_; }
+
+  // --- Names --------------------------------------------------------------
+
+  // Upper-cased, the default extension added when the last name has none,
+  // the data directory put in front when it holds neither "\" nor ":".
+  std::string CompleteName(std::string_view typed) const;
+  // Whether the name is an existing file (the question "Cancel Replace
+  // Backup " is asked only then).
+  bool Exists(std::string_view path) const;
+  static std::string BackupName(std::string_view path);
+
+  // --- Commands -----------------------------------------------------------
+
+  // Full save (menu STORE) to a completed name; the name becomes the current
+  // one and the sheet is marked saved.
+  FileOutcome Save(std::string_view path, ExistingFile choice);
+  // Range export as a worksheet file (XPORT "Wks"); the current name and the
+  // saved mark stay.
+  FileOutcome Export(std::string_view path, ExistingFile choice, RangeRef range);
+  // Retrieve (menu RETRIEVE) of a completed name.
+  FileOutcome Retrieve(std::string_view path);
+  // The automatic worksheet at start: a name as configured (completed here);
+  // nothing at all when the file is absent.
+  FileOutcome AutoLoad(std::string_view name);
+  // Offers the "\0" macro to the auto-start hooks; true when it was started.
+  bool RunAutoStart();
+
+  // --- Without files (tests, fuzzing, benchmarks) ---------------------------
+
+  std::vector<uint8_t> SaveBytes(std::optional<RangeRef> export_range = std::nullopt);
+  // Checks, resets the sheet, loads, links and recalculates; failures are
+  // reported as Retrieve reports them.
+  FileOutcome LoadBytes(std::span<const uint8_t> bytes);
+  // The new-worksheet reset used before a load.
+  void NewWorksheet();
+
+ private:
+  FileOutcome WriteFile(std::string_view path, ExistingFile choice,
+                        std::optional<RangeRef> export_range);
+  void Status(std::string_view text) {
+    if (hooks_.status) hooks_.status(text);
+  }
+  void SetFlags(const WorksheetFlags& flags);
+
+  CellStore& store_;
+  FormulaEngine& engine_;
+  ErrorState& errors_;
+  DosFiles& files_;
+  WksSettingsRegistry registry_;
+  SheetSettingsGroup sheet_settings_;
+  WindowSettingsGroup windows_;
+  WorksheetFileHooks hooks_;
+  AutoStartHooks auto_start_;
+  WorksheetFlags kept_flags_;
+  WksLoadReport last_load_;
+
+  std::string current_name_;
+  std::string default_extension_{kDefaultExtension};
+  std::string data_directory_;
+  bool blank_cells_off_ = false;
+  bool saved_ = true;
+};
+
+}  // namespace planix

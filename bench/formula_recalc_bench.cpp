@@ -47,7 +47,7 @@ void BM_ChainHeadEdit(benchmark::State& state) {
   CellRef prev = Cell(0, 0);
   for (int i = 1; i <= 20000; ++i) {
     CellRef c = Cell(i / kRowCount, i % kRowCount);
-    b.Formula(c, "+" + CellAddressText(prev) + "+1");
+    b.Formula(c, std::string("+").append(CellAddressText(prev)).append("+1"));
     prev = c;
   }
   double v = 0;
@@ -94,7 +94,10 @@ void BM_FullRecalc98304(benchmark::State& state) {
   for (int row = 0; row < kRowCount; ++row) {
     b.engine.StoreNumber(Cell(0, row), row % 100);
     for (int col = 1; col <= 12; ++col) {
-      b.Formula(Cell(col, row), "+$A" + std::to_string(row + 1) + "*2+" + Name(col - 1, row));
+      b.Formula(Cell(col, row), std::string("+$A")
+                                    .append(std::to_string(row + 1))
+                                    .append("*2+")
+                                    .append(Name(col - 1, row)));
     }
   }
   for (auto _ : state) b.engine.Recalculate();

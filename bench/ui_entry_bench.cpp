@@ -12,7 +12,6 @@
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "store/cell_store.h"
 #include "store/error_state.h"
@@ -71,10 +70,8 @@ struct Rig {
     screen.SetScreen(0);
     settings.memory_total = memory.TotalFree();
     display.ConnectKeyInput(keys);
-    if (!keys.insert_mode()) keys.ToggleInsert();
-    if ((machine.keyboard().ShiftFlags() & shift::kInsert) == 0) {
-      machine.keyboard().ToggleShiftBit(shift::kInsert);
-    }
+    if (keys.insert_mode()) keys.ToggleInsert();
+    keys.ToggleInsert();
     display.RedrawScreen();
   }
 

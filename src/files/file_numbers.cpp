@@ -19,9 +19,13 @@ double SheetNumberFromFile(double value) {
   return std::signbit(value) ? -MaxSheetNumber() : MaxSheetNumber();
 }
 
-double FileNumberOf(double value) { return SheetNumberFromFile(value); }
+double FileNumberOf(double value) {
+  return SheetNumberFromFile(value);
+}
 
-void RealToDouble(uint8_t* slot8) { WriteDouble(slot8, UnpackReal6(slot8)); }
+void RealToDouble(uint8_t* slot8) {
+  WriteDouble(slot8, UnpackReal6(slot8));
+}
 
 void DoubleToReal(uint8_t* slot8) {
   double value = SheetNumberFromFile(ReadDouble(slot8));

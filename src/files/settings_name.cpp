@@ -19,7 +19,8 @@ std::array<uint8_t, wks::kNameRecordBytes> EncodeSettingsName(const WorksheetFla
   const int16_t words[4] = {range.first_column, range.first_row, range.last_column, range.last_row};
   for (int i = 0; i < 4; ++i) {
     d[wks::kNameFieldBytes + 2 * i] = static_cast<uint8_t>(words[i]);
-    d[wks::kNameFieldBytes + 2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(words[i]) >> 8);
+    d[wks::kNameFieldBytes + 2 * i + 1] =
+        static_cast<uint8_t>(static_cast<uint16_t>(words[i]) >> 8);
   }
   return d;
 }

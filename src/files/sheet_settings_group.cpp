@@ -41,7 +41,8 @@ void SheetSettingsGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& ou
       out.Byte(store_.default_label_prefix());
       out.End();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -69,7 +70,8 @@ void SheetSettingsGroup::Read(WksPart part, uint8_t opcode, std::span<const uint
     case wks::kLabelPrefix:
       if (IsLabelPrefix(data[0])) store_.set_default_label_prefix(data[0]);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

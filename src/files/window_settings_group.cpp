@@ -28,8 +28,8 @@ constexpr int kSplitVertical = 63;
 constexpr int kSplitFlag = 65;
 
 constexpr uint8_t kSplitNone = 0;
-constexpr uint8_t kSplitColumns = 1;     // side by side
-constexpr uint8_t kSplitRows = 0xFF;     // one above the other
+constexpr uint8_t kSplitColumns = 1;  // side by side
+constexpr uint8_t kSplitRows = 0xFF;  // one above the other
 
 int GetWord(const uint8_t* p, int at) {
   return static_cast<int16_t>(static_cast<uint16_t>(p[at] | (p[at + 1] << 8)));
@@ -41,8 +41,8 @@ void PutWord(uint8_t* p, int at, int value) {
 
 void PutDefaultPane(uint8_t* p) {
   std::memset(p, 0, kPaneStateBytes);
-  PutWord(p, 4, 0x71);   // default format: general
-  PutWord(p, 6, 9);      // default width
+  PutWord(p, 4, 0x71);  // default format: general
+  PutWord(p, 6, 9);     // default width
   PutWord(p, kLastVisibleColumn, 7);
   PutWord(p, kVisibleRows, 20);
   PutWord(p, kGridOrigin, 7);
@@ -75,7 +75,9 @@ WindowBytes DefaultWindowBytes() {
   return w;
 }
 
-WindowSettingsGroup::WindowSettingsGroup() { ResetKept(); }
+WindowSettingsGroup::WindowSettingsGroup() {
+  ResetKept();
+}
 
 void WindowSettingsGroup::ResetKept() {
   kept_ = WksWindows{};
@@ -134,7 +136,8 @@ void WindowSettingsGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& o
         PaneToFile(window.data() + kSecondPane, Screen().panel_lines, pane);
         out.Record(opcode, pane);
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }
@@ -148,7 +151,8 @@ void WindowSettingsGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& o
     case wks::kExtWindow:
       for (const WindowBytes& record : w.records) out.Record(opcode, record);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -190,8 +194,12 @@ void WindowSettingsGroup::Read(WksPart part, uint8_t opcode, std::span<const uin
   if (data.empty()) return;
   if (part == WksPart::kStandard) {
     switch (opcode) {
-      case wks::kSplit: split_byte_ = data[0]; break;
-      case wks::kSync: sync_byte_ = data[0]; break;
+      case wks::kSplit:
+        split_byte_ = data[0];
+        break;
+      case wks::kSync:
+        sync_byte_ = data[0];
+        break;
       case wks::kWindow1:
         if (data.size() < kPaneStateBytes) return;
         ReadPane(data, standard_window_.data());
@@ -203,8 +211,11 @@ void WindowSettingsGroup::Read(WksPart part, uint8_t opcode, std::span<const uin
         if (data.size() < kPaneStateBytes) return;
         ReadPane(data, standard_window_.data() + kSecondPane);
         break;
-      case wks::kCursorWindow: cursor_in_second_ = data[0] == 2; break;
-      default: break;
+      case wks::kCursorWindow:
+        cursor_in_second_ = data[0] == 2;
+        break;
+      default:
+        break;
     }
     return;
   }
@@ -225,7 +236,8 @@ void WindowSettingsGroup::Read(WksPart part, uint8_t opcode, std::span<const uin
       ext_records_.push_back(w);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -51,8 +51,8 @@ inline constexpr int kMaxFileWindows = 6;
 using WindowBytes = std::array<uint8_t, kWindowRecordBytes>;
 
 struct WksWindows {
-  int count = 1;    // 1..6
-  int current = 1;  // 1..count
+  int count = 1;                     // 1..6
+  int current = 1;                   // 1..count
   std::vector<WindowBytes> records;  // windows 1..count
   // Record 49 of the standard part asked for the cursor in window 2.
   bool cursor_in_second_window = false;

@@ -1,6 +1,7 @@
 #include "files/wks_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kMemoryCheckEvery = 32;
 constexpr int kLinkProgressEvery = 16;
-constexpr size_t kReadBlock = 8192;       // progress on every block, as the read buffer refills
+constexpr size_t kReadBlock = 8192;        // progress on every block, as the read buffer refills
 constexpr size_t kMaxFormulaRecord = 255;  // records this long or longer are not formulas of ours
 constexpr size_t kMaxNameRecord = 40;
 constexpr int kMaxLaterLabel = 240;
@@ -92,7 +93,8 @@ class Loader {
       case wks::kBof:
         if (d.size() == wks::kLaterReleaseBofLength) info_.later_release = true;
         return true;
-      case wks::kWorksBof: return true;
+      case wks::kWorksBof:
+        return true;
       case wks::kActiveArea:
         if (d.size() >= wks::kRangeBytes) area_ = FieldRange(d, 0);
         return true;
@@ -104,10 +106,14 @@ class Loader {
         pending_formula_ = 0;
         if (info_.later_release) return true;
         return ReadCell(op, d);
-      case wks::kString: return ReadString(d);
-      case wks::kLaterLabel: return info_.later_release ? ReadLaterLabel(d) : true;
+      case wks::kString:
+        return ReadString(d);
+      case wks::kLaterLabel:
+        return info_.later_release ? ReadLaterLabel(d) : true;
       case wks::kName:
-      case wks::kLaterName: ReadName(op, d); return true;
+      case wks::kLaterName:
+        ReadName(op, d);
+        return true;
       default:
         if (WksSettingsGroup* owner = in_.settings.Owner(WksPart::kStandard, op)) {
           owner->Read(WksPart::kStandard, op, d, info_);
@@ -171,14 +177,17 @@ class Loader {
         return Stored(store_.StoreBlank(h.cell, h.format));
       case wks::kInteger:
         if (body < 2) break;
-        return Stored(store_.StoreNumber(h.cell, static_cast<int16_t>(p[0] | (p[1] << 8)),
-                                         h.format));
+        return Stored(
+            store_.StoreNumber(h.cell, static_cast<int16_t>(p[0] | (p[1] << 8)), h.format));
       case wks::kNumber:
         if (body < 8) break;
         return Stored(store_.StoreNumber(h.cell, SheetNumberFromFile(ReadDouble(p)), h.format));
-      case wks::kLabel: return Stored(StoreLabelText(h, d));
-      case wks::kFormula: return ReadFormula(h, d);
-      default: return true;
+      case wks::kLabel:
+        return Stored(StoreLabelText(h, d));
+      case wks::kFormula:
+        return ReadFormula(h, d);
+      default:
+        return true;
     }
     ++report_.damaged;
     return true;
@@ -211,11 +220,10 @@ class Loader {
     bool damaged = declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex);
     FormulaCode code;
     if (!damaged) {
-      std::vector<uint8_t> counted(size + 2);
+      std::array<uint8_t, kMaxCodeBytes> counted{};
       counted[0] = static_cast<uint8_t>(size + 1);
-      counted[1] = 0;
       std::copy(file_code.begin(), file_code.end(), counted.begin() + 2);
-      code = FormulaCode::FromBytes(counted);
+      code = FormulaCode::FromBytes(std::span<const uint8_t>(counted.data(), size + 2));
       const OpcodeTable& table = in_.engine.opcodes();
       damaged = !NumbersToMemoryForm(code, table) || VerifyCode(code, table) != VerifyStatus::kOk;
     }

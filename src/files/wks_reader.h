@@ -66,8 +66,8 @@ struct WksLoadInput {
   CellStore& store;
   FormulaEngine& engine;
   WksSettingsRegistry& settings;
-  WorksheetFlags& flags;      // a new worksheet's; the pseudo-name sets them
-  bool skip_blanks = false;   // the blank-cells toggle
+  WorksheetFlags& flags;                         // a new worksheet's; the pseudo-name sets them
+  bool skip_blanks = false;                      // the blank-cells toggle
   std::function<void(std::string_view)> status;  // status-line texts
   std::function<void(CellRef)> progress;         // every 16th formula linked
 };
@@ -76,7 +76,7 @@ struct WksLoadReport {
   int records = 0;
   int cells = 0;
   int formulas = 0;
-  int damaged = 0;              // cell records skipped or formulas made @ERR
+  int damaged = 0;  // cell records skipped or formulas made @ERR
   bool extension_part = false;
   bool memory_stopped = false;  // "Out of Memory/File may be truncated"
   bool unlinked = false;        // dependencies could not all be entered

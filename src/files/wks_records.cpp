@@ -56,9 +56,9 @@ WksRecordCursor::Status WksRecordCursor::Next(WksRecord& record) {
 }
 
 RangeRef FieldRange(std::span<const uint8_t> d, size_t at) {
-  return RangeRef{static_cast<int16_t>(FieldWord(d, at)), static_cast<int16_t>(FieldWord(d, at + 2)),
-                  static_cast<int16_t>(FieldWord(d, at + 4)),
-                  static_cast<int16_t>(FieldWord(d, at + 6))};
+  return RangeRef{
+      static_cast<int16_t>(FieldWord(d, at)), static_cast<int16_t>(FieldWord(d, at + 2)),
+      static_cast<int16_t>(FieldWord(d, at + 4)), static_cast<int16_t>(FieldWord(d, at + 6))};
 }
 
 std::string_view FieldText(std::span<const uint8_t> d, size_t at, size_t max_length) {

@@ -113,7 +113,9 @@ class WksRecordWriter {
   void Range(RangeRef range);
   // The eight bytes of a double, as given.
   void DoubleBytes(const uint8_t* bytes8) { Bytes({bytes8, 8}); }
-  void Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+  void Bytes(std::span<const uint8_t> bytes) {
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+  }
   // The characters, then NUL.
   void Text(std::string_view text);
   void Fill(size_t count, uint8_t value = 0) { out_.insert(out_.end(), count, value); }

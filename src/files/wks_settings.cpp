@@ -19,8 +19,10 @@ bool IsCoreOpcode(uint8_t opcode) {
     case wks::kFormula:
     case wks::kLaterLabel:
     case wks::kString:
-    case wks::kWorksBof: return true;
-    default: return false;
+    case wks::kWorksBof:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -28,11 +28,11 @@ enum class WksPart : uint8_t { kStandard, kExtension };
 
 // The order in which a full save writes the settings records.
 inline constexpr std::array<uint8_t, 22> kStandardWriteOrder = {
-    wks::kCalcMode,   wks::kSplit,      wks::kSync,       wks::kWindow1,    wks::kColumnWidth,
-    wks::kWindow2,    wks::kName,       wks::kTable,      wks::kQuery,      wks::kPrintRange,
-    wks::kSortRange,  wks::kSortKey1,   wks::kSortKey2,   wks::kProtection, wks::kFooter,
-    wks::kHeader,     wks::kSetup,      wks::kMargins,    wks::kLabelPrefix, wks::kBorders,
-    wks::kGraph,      wks::kNamedGraph};
+    wks::kCalcMode,  wks::kSplit,     wks::kSync,     wks::kWindow1,     wks::kColumnWidth,
+    wks::kWindow2,   wks::kName,      wks::kTable,    wks::kQuery,       wks::kPrintRange,
+    wks::kSortRange, wks::kSortKey1,  wks::kSortKey2, wks::kProtection,  wks::kFooter,
+    wks::kHeader,    wks::kSetup,     wks::kMargins,  wks::kLabelPrefix, wks::kBorders,
+    wks::kGraph,     wks::kNamedGraph};
 inline constexpr std::array<uint8_t, 5> kExtensionWriteOrder = {
     wks::kExtGraph, wks::kExtNamedGraph, wks::kExtWindows, wks::kExtWindow, wks::kExtSortKeys};
 

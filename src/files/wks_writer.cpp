@@ -45,8 +45,11 @@ class CellWriter {
         Header(wks::kBlank, format, cell);
         break;
       case CellKind::kNumberFormula:
-      case CellKind::kStringFormula: WriteFormula(cell, rec, kind_byte, format); break;
-      default: return;  // no other kind is ever stored
+      case CellKind::kStringFormula:
+        WriteFormula(cell, rec, kind_byte, format);
+        break;
+      default:
+        return;  // no other kind is ever stored
     }
     out_.End();
     Progress(cell);

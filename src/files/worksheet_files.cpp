@@ -11,7 +11,10 @@ namespace planix {
 
 WorksheetFiles::WorksheetFiles(CellStore& store, FormulaEngine& engine, ErrorState& errors,
                                DosFiles& files)
-    : store_(store), engine_(engine), errors_(errors), files_(files),
+    : store_(store),
+      engine_(engine),
+      errors_(errors),
+      files_(files),
       sheet_settings_(store, engine) {
   sheet_settings_.Register(registry_);
   windows_.Register(registry_);
@@ -23,7 +26,7 @@ WorksheetFlags WorksheetFiles::flags() {
   return f;
 }
 
-void WorksheetFiles::SetFlags(const WorksheetFlags& flags) {
+void WorksheetFiles::set_flags(const WorksheetFlags& flags) {
   kept_flags_ = flags;
   engine_.settings().page_length = flags.page_length;
   if (hooks_.set_flags) hooks_.set_flags(flags);
@@ -34,8 +37,9 @@ void WorksheetFiles::SetFlags(const WorksheetFlags& flags) {
 std::string WorksheetFiles::CompleteName(std::string_view typed) const {
   size_t first = typed.find_first_not_of(' ');
   size_t last = typed.find_last_not_of(' ');
-  std::string name =
-      first == std::string_view::npos ? std::string() : DosUpper(typed.substr(first, last - first + 1));
+  std::string name = first == std::string_view::npos
+                         ? std::string()
+                         : DosUpper(typed.substr(first, last - first + 1));
   size_t base = name.find_last_of("\\/:");
   base = base == std::string::npos ? 0 : base + 1;
   if (name.find('.', base) == std::string::npos) {
@@ -65,8 +69,8 @@ std::string WorksheetFiles::BackupName(std::string_view path) {
 // --- Saving -----------------------------------------------------------------------
 
 std::vector<uint8_t> WorksheetFiles::SaveBytes(std::optional<RangeRef> export_range) {
-  WksWriteInput in{store_, engine_.opcodes(), registry_, flags(), std::nullopt, export_range,
-                   blank_cells_off_, hooks_.cell_progress};
+  WksWriteInput in{store_,       engine_.opcodes(), registry_,        flags(),
+                   std::nullopt, export_range,      blank_cells_off_, hooks_.cell_progress};
   if (hooks_.first_name_range) in.first_name_range = hooks_.first_name_range();
   return WriteWorksheet(in);
 }
@@ -136,7 +140,8 @@ void WorksheetFiles::NewWorksheet() {
     store_.set_default_label_prefix('\'');
   }
   windows_.ResetKept();
-  SetFlags(WorksheetFlags{});
+  default_extension_ = std::string(kDefaultExtension);
+  set_flags(WorksheetFlags{});
 }
 
 FileOutcome WorksheetFiles::LoadBytes(std::span<const uint8_t> bytes) {
@@ -149,10 +154,10 @@ FileOutcome WorksheetFiles::LoadBytes(std::span<const uint8_t> bytes) {
   NewWorksheet();
   errors_.Clear();
   WorksheetFlags loaded_flags;
-  WksLoadInput in{store_,        engine_,      registry_, loaded_flags, blank_cells_off_,
-                  hooks_.status, hooks_.cell_progress};
+  WksLoadInput in{store_,           engine_,       registry_,           loaded_flags,
+                  blank_cells_off_, hooks_.status, hooks_.cell_progress};
   last_load_ = LoadWorksheet(bytes, scan, in);
-  SetFlags(loaded_flags);
+  set_flags(loaded_flags);
   engine_.Recalculate();
 
   // One message, the weightiest: errors met on the way (a dependency link

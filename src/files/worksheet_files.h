@@ -56,6 +56,17 @@ inline constexpr std::string_view kUnableToClose = "Unable to CLOSE file";
 inline constexpr std::string_view kBackupIsTarget = "Backup Name Is the File Name: Not Saved";
 }  // namespace file_message
 
+// The questions the menu commands ask before calling the functions below.
+namespace file_prompt {
+inline constexpr std::string_view kSave = "STORE:Name of file ? ";
+inline constexpr std::string_view kExport = "XPORT:Name of file ? ";
+inline constexpr std::string_view kRetrieve = "RETRIEVE:Name of File ? ";
+inline constexpr std::string_view kExportRange = "Range to XPORT:  ";
+// Asked only when the file exists; Cancel is the default.
+inline constexpr std::string_view kExisting = "Cancel Replace Backup ";
+inline constexpr std::string_view kRetrieveMask = "*.W??";
+}  // namespace file_prompt
+
 // What the rest of the program supplies. Every hook may be left unset.
 struct WorksheetFileHooks {
   // Resets everything to a new worksheet before a retrieve applies a file
@@ -81,7 +92,7 @@ struct WorksheetFileHooks {
 // option --trust-macros is given.
 struct AutoStartHooks {
   bool trust_macros = false;
-  std::function<bool()> confirm;            // asks from the keyboard; true for Yes
+  std::function<bool()> confirm;  // asks from the keyboard; true for Yes
   std::function<void(RangeRef)> start_macro;
 };
 
@@ -106,6 +117,7 @@ class WorksheetFiles {
 
   const std::string& current_name() const { return current_name_; }
   void set_current_name(std::string name) { current_name_ = std::move(name); }
+  // "WKS" again for every new worksheet.
   const std::string& default_extension() const { return default_extension_; }
   void set_default_extension(std::string ext) { default_extension_ = std::move(ext); }
   // Where names without a drive or directory go (DataDir, ending in "\");
@@ -118,8 +130,10 @@ class WorksheetFiles {
   std::string_view BlankCellsMarker() const { return blank_cells_off_ ? " ON  " : "<OFF>"; }
   bool saved() const { return saved_; }
   void MarkChanged() { saved_ = false; }
-  // The flags as they are now (hooks or kept).
+  // The flags as they are now (hooks or kept), and setting them (the hook
+  // and the formula engine's page length follow).
   WorksheetFlags flags();
+  void set_flags(const WorksheetFlags& flags);
   const WksLoadReport& last_load() const { return last_load_; }
 
   // --- Names --------------------------------------------------------------
@@ -131,6 +145,8 @@ class WorksheetFiles {
   // Backup " is asked only then).
   bool Exists(std::string_view path) const;
   static std::string BackupName(std::string_view path);
+  // The file prompt's mask for saving: "*." and the default extension.
+  std::string SaveMask() const { return std::string("*.").append(default_extension_); }
 
   // --- Commands -----------------------------------------------------------
 
@@ -163,7 +179,6 @@ class WorksheetFiles {
   void Status(std::string_view text) {
     if (hooks_.status) hooks_.status(text);
   }
-  void SetFlags(const WorksheetFlags& flags);
 
   CellStore& store_;
   FormulaEngine& engine_;

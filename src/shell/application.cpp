@@ -15,6 +15,7 @@
 #include "shell/start_options.h"
 #include "shell/start_options_host.h"
 #include "store/cell_store.h"
+#include "store/date_serial.h"
 #include "store/cleanup_registry.h"
 #include "store/memory_manager.h"
 #include "ui/colour_table.h"
@@ -119,6 +120,32 @@ void Application::StartMemory() {
   state_->signal_cleanup = std::make_unique<FatalSignalCleanup>(state_->cleanup);
   state_->memory = std::make_unique<MemoryManager>(errors_, pool);
   state_->cells = std::make_unique<CellStore>(*state_->memory, errors_);
+  StartFormulaEngine();
+}
+
+void Application::StartFormulaEngine() {
+  const StartResult& start = state_->start;
+  state_->engine = std::make_unique<FormulaEngine>(*state_->cells, errors_);
+  FormulaEngine& engine = *state_->engine;
+  engine.settings().chars.Set(static_cast<char>(start.config.ArgumentChar()),
+                              static_cast<char>(start.config.DecimalChar()));
+  engine.settings().page_length = start.config.PageLength();
+  FunctionEnvironment& functions = engine.evaluator().functions();
+  functions.round_away = start.start.symmetric_round;
+  functions.clock = [this] {
+    DosDateTime now = machine_.clock().Now();
+    double day = DateSerial(now.year, now.month, now.day);
+    return day + (now.hour * 3600 + now.minute * 60 + now.second) / 86400.0;
+  };
+  if (!machine_.Headless()) functions.SeedRandom(machine_.clock().Ticks() ^ 0x9E3779B97F4A7C15ull);
+  if (start.start.manual_recalc_fixed) engine.FixManualByNoRecalc();
+  engine.recalculator().hooks().busy = [this](bool running) {
+    if (running) {
+      screen_.StartBusyIndicator(" CALC ! ", config().IndicatorCol() - 1, config().IndicatorRow());
+    } else {
+      screen_.StopBusyIndicator();
+    }
+  };
 }
 
 void Application::StartDisplay() {
@@ -158,6 +185,19 @@ void Application::StartDisplay() {
   d.international = &intl;
   state_->display = std::make_unique<WorksheetDisplay>(screen_, *state_->cells, d);
   state_->display->ConnectKeyInput(keys_);
+  WorksheetDisplay& display = *state_->display;
+  FormulaEngine& engine = *state_->engine;
+  display.hooks().formula_text = [this](CellRef cell) {
+    CellStore& cells = *state_->cells;
+    BlockHandle record = cells.FindCell(cell);
+    if (record == 0 || !IsFormulaKind(cells.KindOfRecord(record))) return std::string();
+    return state_->engine->Render(FormulaCode::FromBytes(cells.FormulaCodeOf(record)));
+  };
+  engine.settings().cursor = [&display] { return display.CurrentCell(); };
+  state_->entry = std::make_unique<CellEntryServices>(keys_, screen_, display, engine, errors_);
+  state_->entry->store().hooks().show_error = [this](std::string_view message) {
+    ShowError(message);
+  };
 }
 
 void Application::ShowBanner() {

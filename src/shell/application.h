@@ -45,6 +45,7 @@ class Application {
 
   bool StartUp();
   void StartMemory();
+  void StartFormulaEngine();
   void StartDisplay();
   void ShowBanner();
   void WaitForBanner();

@@ -14,6 +14,8 @@
 #include "store/cleanup_registry.h"
 #include "store/international.h"
 #include "store/memory_manager.h"
+#include "formula/formula_engine.h"
+#include "ui/cell_entry_services.h"
 #include "ui/worksheet_display.h"
 
 namespace planix {
@@ -23,6 +25,7 @@ struct Application::State {
   std::unique_ptr<FatalSignalCleanup> signal_cleanup;
   std::unique_ptr<MemoryManager> memory;
   std::unique_ptr<CellStore> cells;
+  std::unique_ptr<FormulaEngine> engine;
   uint32_t memory_at_start = 0;
   uint32_t memory_total = 1;
   StartResult start;
@@ -31,6 +34,7 @@ struct Application::State {
   InternationalSettings international;
   DisplaySettings display_settings;
   std::unique_ptr<WorksheetDisplay> display;
+  std::unique_ptr<CellEntryServices> entry;
 };
 
 }  // namespace planix

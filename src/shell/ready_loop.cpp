@@ -174,9 +174,9 @@ void Application::ColumnWidthDrag(int column) {
   mouse.Show();
 }
 
-void Application::EnterCell(KeyCode /*first_key*/) {}
+void Application::EnterCell(KeyCode first_key) { state_->entry->cell_entry().EnterCell(first_key); }
 
-void Application::Recalculate() {}
+void Application::Recalculate() { state_->engine->Recalculate(); }
 
 void Application::OpenMainMenu() {
   state_->memory->BeforeCommand();

@@ -18,7 +18,9 @@ namespace planix {
 
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+  return (v > 0) - (v < 0);
+}
 
 }  // namespace
 
@@ -111,7 +113,8 @@ void CellEntry::EnterCell(KeyCode first_key) {
   if (IsValueStartChar(first_key, chars.decimal_char())) {
     indicator = kValueIndicator;
   } else {
-    const char label[] = {' ', static_cast<char>(store_.default_label_prefix()), 'L', 'A', 'B', 'E', 'L'};
+    const char label[] = {' ', static_cast<char>(store_.default_label_prefix()), 'L', 'A', 'B', 'E',
+                          'L'};
     indicator.assign(label, sizeof label);
   }
   KeyCode key = first_key;
@@ -131,7 +134,8 @@ void CellEntry::EnterCell(KeyCode first_key) {
     display_.ShowModeIndicator(indicator);
     key = edit_line_.Run(buffer_, 1, edit_row, key);
 
-    if (!buffer_.empty() && IsValueStartChar(static_cast<uint8_t>(buffer_.front()), chars.decimal_char()) &&
+    if (!buffer_.empty() &&
+        IsValueStartChar(static_cast<uint8_t>(buffer_.front()), chars.decimal_char()) &&
         IsPointAfterChar(static_cast<uint8_t>(buffer_.back()), chars.argument_separator()) &&
         IsEntryMoveKey(key)) {
       const CellRef before_point = display_.CurrentCell();
@@ -145,9 +149,14 @@ void CellEntry::EnterCell(KeyCode first_key) {
       const KeyCode end = pointer_.PointRange(options);
       if (end != key::kEsc) {
         const std::string& reference = pointer_.range_text();
-        const size_t room = static_cast<size_t>(edit_line_.max_length()) - std::min<size_t>(buffer_.size(), edit_line_.max_length());
-        if (reference.size() > room) keys_.ErrorBeep();
-        buffer_ += reference.substr(0, room);
+        const size_t room = static_cast<size_t>(edit_line_.max_length()) -
+                            std::min<size_t>(buffer_.size(), edit_line_.max_length());
+        // Half a reference would be a different one: all of it or nothing.
+        if (reference.size() > room) {
+          keys_.ErrorBeep();
+        } else {
+          buffer_ += reference;
+        }
       }
       if (!(display_.CurrentCell() == before_point)) {
         display_.SetPointer(before_point.column, before_point.row);
@@ -204,8 +213,7 @@ void CellEntry::Commit(CellRef cell, KeyCode key) {
 }
 
 void CellEntry::AutoAdvance(CellRef cell) {
-  const bool scroll_lock =
-      (screen_.machine().keyboard().ShiftFlags() & shift::kScrollLock) != 0;
+  const bool scroll_lock = (screen_.machine().keyboard().ShiftFlags() & shift::kScrollLock) != 0;
   if (!scroll_lock || !previous_entry_cell_) return;
   const CellRef previous = *previous_entry_cell_;
   const int dc = Sign(cell.column - previous.column);

@@ -23,7 +23,9 @@ bool IsAddressChar(char c) {
          c == ':';
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -225,7 +227,8 @@ void EditLine::Evaluate(std::string& buffer) {
     return;
   }
   buffer = std::move(*value);
-  if (static_cast<int>(buffer.size()) > max_length_) buffer.resize(static_cast<size_t>(max_length_));
+  if (static_cast<int>(buffer.size()) > max_length_)
+    buffer.resize(static_cast<size_t>(max_length_));
   cursor_ = static_cast<int>(buffer.size());
 }
 
@@ -266,7 +269,8 @@ void EditLine::PickList(std::string& buffer) {
 }
 
 void EditLine::ShowIndicator() {
-  const std::string_view wanted = edit_mode_ ? kEditModeIndicator : std::string_view(base_indicator_);
+  const std::string_view wanted =
+      edit_mode_ ? kEditModeIndicator : std::string_view(base_indicator_);
   if (display_.mode_indicator() != wanted) display_.ShowModeIndicator(wanted);
 }
 
@@ -290,7 +294,8 @@ void EditLine::Draw(const std::string& buffer) {
 void EditLine::Blink(const std::string& buffer) {
   Machine& machine = screen_.machine();
   const int x = column_ + cursor_ - offset_;
-  const char under = cursor_ < static_cast<int>(buffer.size()) ? buffer[static_cast<size_t>(cursor_)] : ' ';
+  const char under =
+      cursor_ < static_cast<int>(buffer.size()) ? buffer[static_cast<size_t>(cursor_)] : ' ';
   const uint8_t attr = screen_.colours().Attr(Colour::kValue);
   int shown = -1;  // 0: the character, 1: the cursor character
   while (!keys_.InputWaiting()) {

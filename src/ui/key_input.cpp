@@ -7,6 +7,9 @@
 namespace planix {
 
 KeyInput::KeyInput(Machine& machine, TextScreen& screen) : machine_(machine), screen_(screen) {
+  // The insert flag starts on: the BIOS insert bit, which the edit line reads
+  // and the Ins key flips, agrees with it.
+  machine_.keyboard().SetShiftFlags(machine_.keyboard().ShiftFlags() | shift::kInsert);
   last_shift_ = machine_.keyboard().ShiftFlags();
 }
 

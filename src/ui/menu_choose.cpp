@@ -16,7 +16,9 @@ constexpr std::string_view kExitThisMenu = "Exit this menu";
 constexpr uint8_t kTeeLeft = 0xC3, kTeeRight = 0xB4, kLine = 0xC4;
 constexpr uint8_t kDoubleTeeLeft = 0xC6, kDoubleTeeRight = 0xB5, kDoubleLine = 0xCD;
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string UpperText(std::string_view text) {
   std::string out(text);
@@ -129,8 +131,9 @@ int OptionBoxLayout::WordAt(const OptionBox& box, int col, int row) const {
 
 struct OptionChooser::Event {
   bool hover = false;
-  int index = 0;    // hover: the word under the pointer
-  KeyCode key = 0;  // otherwise: the key
+  int index = 0;            // hover: the word under the pointer
+  KeyCode key = 0;          // otherwise: the key
+  bool from_macro = false;  // read while a macro was running
 };
 
 OptionChooser::OptionChooser(TextScreen& screen, KeyInput& keys, MenuSettings& settings,
@@ -145,9 +148,13 @@ int OptionChooser::NeededWidth(const OptionBox& box) {
   return (static_cast<int>(longest) + 2) * box.Columns();
 }
 
-OptionBoxLayout OptionChooser::PlaceBox(const OptionBox& box) {
+OptionBoxLayout OptionChooser::PlaceBox(OptionBox& box) {
   const int screen_cols = std::max(3, std::min(settings_.screen_cols, screen_.columns()));
   const int screen_rows = std::max(1, std::min(settings_.screen_rows, screen_.max_row() + 1));
+  const int depth = std::clamp(state_.depth, 1, MenuState::kPathDepths);
+  if (box.Columns() == 1 && box.Count() > screen_rows - 2 - (depth > 1 ? 1 : 0)) {
+    box.column_height = (box.Count() + 1) / 2;
+  }
   // A box outside the menu tree (a macro's menu from cells in READY mode)
   // starts from the setting, as the main menu does.
   if (state_.tree_level == 0 && state_.depth <= 1) state_.working_width = settings_.menu_width;
@@ -160,7 +167,6 @@ OptionBoxLayout OptionChooser::PlaceBox(const OptionBox& box) {
   OptionBoxLayout layout;
   layout.left = settings_.menu_col;
   layout.width = width;
-  const int depth = std::clamp(state_.depth, 1, MenuState::kPathDepths);
   layout.depth_separator = depth > 1;
   layout.path_rows = depth - 1;
   layout.first_path_depth = 1;
@@ -182,7 +188,8 @@ OptionBoxLayout OptionChooser::PlaceBox(const OptionBox& box) {
 void OptionChooser::Open(const OptionBox& box, const OptionBoxLayout& layout) {
   const int row = settings_.description_row;
   const int screen_cols = std::min(settings_.screen_cols, screen_.columns());
-  description_shown_ = row >= 0 && row <= screen_.max_row() && (row < layout.top || row > layout.bottom);
+  description_shown_ =
+      row >= 0 && row <= screen_.max_row() && (row < layout.top || row > layout.bottom);
   if (description_shown_) {
     screen_.SaveRect(0, row, screen_cols, 1);
     ++saved_rects_;
@@ -225,8 +232,10 @@ void OptionChooser::DrawWord(const OptionBox& box, const OptionBoxLayout& layout
   if (word.separator) {
     const bool first_column = i < box.column_height;
     const bool last_column = box.Columns() == 1 || !first_column;
-    if (first_column) screen_.WriteAttr(std::string(1, static_cast<char>(kTeeLeft)), col - 1, row, bk);
-    screen_.WriteAttr(std::string(static_cast<size_t>(cell), static_cast<char>(kLine)), col, row, bk);
+    if (first_column)
+      screen_.WriteAttr(std::string(1, static_cast<char>(kTeeLeft)), col - 1, row, bk);
+    screen_.WriteAttr(std::string(static_cast<size_t>(cell), static_cast<char>(kLine)), col, row,
+                      bk);
     if (last_column) {
       screen_.WriteAttr(std::string(1, static_cast<char>(kTeeRight)), layout.Right(), row, bk);
     }
@@ -273,16 +282,17 @@ OptionChooser::Event OptionChooser::NextEvent(const OptionBox& box, const Option
         last_mouse_col_ = col;
         last_mouse_row_ = row;
         const int hit = layout.WordAt(box, col, row);
-        if (hit != current && Selectable(box, hit)) return Event{true, hit, 0};
+        if (hit != current && Selectable(box, hit)) return Event{true, hit, 0, false};
       }
       machine.IdleWait();
     }
   }
-  return Event{false, 0, keys_.ReadKeyCode()};
+  const bool from_macro = keys_.hooks().macro_running && keys_.hooks().macro_running();
+  return Event{false, 0, keys_.ReadKeyCode(), from_macro};
 }
 
-void OptionChooser::InvalidKey() {
-  if (keys_.hooks().macro_running && keys_.hooks().macro_running() && hooks_.macro_syntax_error) {
+void OptionChooser::InvalidKey(bool from_macro) {
+  if (from_macro && hooks_.macro_syntax_error) {
     hooks_.macro_syntax_error();
     return;
   }
@@ -356,7 +366,7 @@ int OptionChooser::ChooseOption(OptionBox box, int choice) {
           break;
         case key::kGoto:
           if (!keys_.LeftButton()) {
-            InvalidKey();  // F5
+            InvalidKey(event.from_macro);  // F5
             break;
           }
           {
@@ -388,7 +398,7 @@ int OptionChooser::ChooseOption(OptionBox box, int choice) {
           if (hit >= 0) {
             chosen = hit;
           } else {
-            InvalidKey();
+            InvalidKey(event.from_macro);
           }
           break;
         }

@@ -54,14 +54,14 @@ void AssignHotkeys(OptionBox& box);
 
 // Where a box stands on the screen (0-based, frame included).
 struct OptionBoxLayout {
-  int left = 0, top = 0;       // frame corner
-  int width = 0;               // inner width (the working MenuWidth)
-  int bottom = 0;              // bottom frame row
-  int first_path_depth = 1;    // the earliest depth whose path row is shown
+  int left = 0, top = 0;     // frame corner
+  int width = 0;             // inner width (the working MenuWidth)
+  int bottom = 0;            // bottom frame row
+  int first_path_depth = 1;  // the earliest depth whose path row is shown
   int path_rows = 0;
   bool depth_separator = false;
   int first_word_row = 0;
-  int column_width = 0;        // of the first column; the second takes the rest
+  int column_width = 0;  // of the first column; the second takes the rest
 
   int Right() const { return left + width + 1; }
   int Height() const { return bottom - top + 1; }
@@ -86,9 +86,11 @@ class OptionChooser {
   // The widths a box needs: the longest text and suffix plus a blank on each
   // side, per column.
   static int NeededWidth(const OptionBox& box);
-  // Grows the working width and pulls the box in from the right edge (which
-  // moves MenuCol), then places it. Exposed for tests.
-  OptionBoxLayout PlaceBox(const OptionBox& box);
+  // Places the box: one column too tall for the screen is folded into two;
+  // the working width grows to the box and the box is pulled in from the
+  // right edge (which moves MenuCol); on a short screen it moves up and the
+  // oldest path rows give way. Exposed for tests.
+  OptionBoxLayout PlaceBox(OptionBox& box);
 
  private:
   struct Event;
@@ -98,7 +100,7 @@ class OptionChooser {
   void DrawWord(const OptionBox& box, const OptionBoxLayout& layout, int i, bool current);
   void ShowCurrent(const OptionBox& box, const OptionBoxLayout& layout, int i);
   Event NextEvent(const OptionBox& box, const OptionBoxLayout& layout, int current, bool drawn);
-  void InvalidKey();
+  void InvalidKey(bool from_macro);
 
   TextScreen& screen_;
   KeyInput& keys_;

@@ -4,7 +4,9 @@ namespace planix {
 
 namespace {
 
-bool InRange(int number) { return number >= 1 && number <= CommandTable::kCommandCount; }
+bool InRange(int number) {
+  return number >= 1 && number <= CommandTable::kCommandCount;
+}
 
 }  // namespace
 

@@ -28,14 +28,14 @@
 
 namespace planix::menu_format {
 
-inline constexpr int kMaxItems = 160;          // item numbers 1..160, one per command
-inline constexpr int kMaxLines = 40;           // menu numbers 1..40
+inline constexpr int kMaxItems = 160;  // item numbers 1..160, one per command
+inline constexpr int kMaxLines = 40;   // menu numbers 1..40
 inline constexpr size_t kNameMax = 16;
 inline constexpr size_t kDescriptionMax = 240;
-inline constexpr size_t kLineMax = 255;        // longer lines are cut when read
-inline constexpr size_t kEntryMax = 20;        // characters of one menu-line entry
-inline constexpr int kMaxWords = 24;           // words of one box, separators included
-inline constexpr size_t kWordMax = 30;         // characters of one word
+inline constexpr size_t kLineMax = 255;  // longer lines are cut when read
+inline constexpr size_t kEntryMax = 20;  // characters of one menu-line entry
+inline constexpr int kMaxWords = 24;     // words of one box, separators included
+inline constexpr size_t kWordMax = 30;   // characters of one word
 
 inline constexpr uint8_t kEndOfFile = 0x1A;
 inline constexpr char kSectionEnd = '!';
@@ -48,8 +48,12 @@ inline constexpr char kArrowMark = '*';
 inline constexpr uint8_t kArrow = 0x10;
 inline constexpr char kExitDescription = '@';
 
-inline constexpr uint8_t Code(uint8_t ch) { return static_cast<uint8_t>(ch + 128); }
-inline constexpr uint8_t Decode(uint8_t byte) { return static_cast<uint8_t>(byte - 128); }
+inline constexpr uint8_t Code(uint8_t ch) {
+  return static_cast<uint8_t>(ch + 128);
+}
+inline constexpr uint8_t Decode(uint8_t byte) {
+  return static_cast<uint8_t>(byte - 128);
+}
 
 // A character can be stored when its coded byte is no line end and no
 // end-of-file mark.
@@ -61,7 +65,7 @@ inline constexpr bool Codable(uint8_t ch) {
 // Command numbers without a routine of their own: in a menu they only open
 // the submenu their entry names (or do nothing). Every other number 1..160
 // has a routine, and the shipped menu tree reaches each of them.
-inline constexpr std::array<int, 17> kNoRoutine{12, 15, 17, 20, 23, 29, 38, 58, 63,
+inline constexpr std::array<int, 17> kNoRoutine{12, 15, 17, 20,  23,  29,  38,  58, 63,
                                                 71, 84, 89, 103, 107, 112, 123, 150};
 
 inline constexpr bool HasRoutine(int command) {

@@ -12,19 +12,26 @@ namespace planix {
 
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 class PickListBox {
  public:
   PickListBox(TextScreen& screen, KeyInput& keys, const MenuSettings& settings,
               std::span<const std::string> items, int stride, int count, std::string_view title)
-      : screen_(screen), keys_(keys), settings_(settings), items_(items), count_(count),
+      : screen_(screen),
+        keys_(keys),
+        settings_(settings),
+        items_(items),
+        count_(count),
         title_(title) {
     const int screen_cols = std::max(4, std::min(settings.screen_cols, screen.columns()));
     const int screen_rows = std::max(4, std::min(settings.screen_rows, screen.max_row() + 1));
     visible_ = std::min({count, kPickListRows, std::max(1, screen_rows - kTop - 2)});
     size_t longest = 0;
-    for (int i = 0; i < count; ++i) longest = std::max(longest, items[static_cast<size_t>(i)].size());
+    for (int i = 0; i < count; ++i)
+      longest = std::max(longest, items[static_cast<size_t>(i)].size());
     // The footer is counted too, so that it never runs past the frame onto
     // the screen that the box restores.
     width_ = std::max({static_cast<int>(title.size()) + 3, stride, static_cast<int>(longest) + 2,
@@ -87,7 +94,9 @@ class PickListBox {
     return index < count_ ? index : -1;
   }
 
-  bool OnScrollBar(int col, int row) const { return col == Right() && row > kTop && row < Bottom(); }
+  bool OnScrollBar(int col, int row) const {
+    return col == Right() && row > kTop && row < Bottom();
+  }
 
   // Follows the pointer along the scroll bar while the left button is held.
   void Drag() {

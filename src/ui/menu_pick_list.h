@@ -31,7 +31,6 @@ std::string PickListFooter(int index, int count);
 // -1. A letter selects the next item after the current one whose first
 // character is that letter, wrapping to the top; a beep when there is none.
 int PickFromList(TextScreen& screen, KeyInput& keys, const MenuSettings& settings,
-                 std::span<const std::string> items, int stride, int count,
-                 std::string_view title);
+                 std::span<const std::string> items, int stride, int count, std::string_view title);
 
 }  // namespace planix

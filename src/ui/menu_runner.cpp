@@ -36,10 +36,7 @@ class BlankingSuppressed {
 }  // namespace
 
 MenuRunner::MenuRunner(TextScreen& screen, KeyInput& keys, MenuSettings& settings)
-    : screen_(screen),
-      keys_(keys),
-      settings_(settings),
-      chooser_(screen, keys, settings, state_, hooks_) {
+    : screen_(screen), keys_(keys), settings_(settings) {
   for (int number : menu_format::kNoRoutine) commands_.Bind(number, [] {});
   commands_.Bind(1, TitleCommand("-Sheet-"));
   commands_.Bind(2, TitleCommand("-Range-"));
@@ -69,7 +66,9 @@ void MenuRunner::RunCommand(int number) {
   state_.result = 0;
 }
 
-void MenuRunner::SetMenuDepth(int depth) { state_.depth = std::clamp(depth, 1, MenuState::kPathDepths); }
+void MenuRunner::SetMenuDepth(int depth) {
+  state_.depth = std::clamp(depth, 1, MenuState::kPathDepths);
+}
 
 std::string_view MenuRunner::MenuPath(int depth) const {
   if (depth < 1 || depth > MenuState::kPathDepths) return {};
@@ -156,7 +155,9 @@ bool MenuRunner::RunMenu(int line) {
     std::vector<MenuEntry> entries;
     std::vector<int> word_entry;
     OptionBox box = MenuBox(line, entries, word_entry);
-    const int current_entry = file_.Line(line)->current_entry - 1;
+    const MenuLine* menu_line = file_.Line(line);
+    if (menu_line == nullptr) return false;  // a command replaced the menu file
+    const int current_entry = menu_line->current_entry - 1;
     int word = 1;
     for (size_t i = 0; i < word_entry.size(); ++i) {
       if (word_entry[i] == current_entry) {
@@ -164,14 +165,14 @@ bool MenuRunner::RunMenu(int line) {
         break;
       }
     }
-    const int choice = chooser_.ChooseOption(std::move(box), word);
+    const int choice = ChooseOption(std::move(box), word);
     if (choice < 1 || choice > static_cast<int>(word_entry.size())) return false;
     const int entry_index = word_entry[static_cast<size_t>(choice - 1)];
     if (entry_index < 0) return false;
     const MenuEntry entry = entries[static_cast<size_t>(entry_index)];
 
     state_.result = entry_index + 1;
-    file_.Line(line)->current_entry = entry_index + 1;
+    if (MenuLine* chosen_line = file_.Line(line)) chosen_line->current_entry = entry_index + 1;
     state_.depth = depth + 1;
     RunCommand(entry.item);
     if (state_.result < 0) {
@@ -198,11 +199,14 @@ void MenuRunner::RunMainMenu() {
 
 int MenuRunner::ChooseOption(std::string_view option_text,
                              std::span<const std::string_view> descriptions, int choice) {
-  return chooser_.ChooseOption(ParseOptionText(option_text, descriptions), choice);
+  return ChooseOption(ParseOptionText(option_text, descriptions), choice);
 }
 
 int MenuRunner::ChooseOption(OptionBox box, int choice) {
-  return chooser_.ChooseOption(std::move(box), choice);
+  // A chooser of its own for every box: a macro command run while one box
+  // waits for its key may open another.
+  OptionChooser chooser(screen_, keys_, settings_, state_, hooks_);
+  return chooser.ChooseOption(std::move(box), choice);
 }
 
 int MenuRunner::PickFromList(std::span<const std::string> items, int stride, int count,

@@ -107,7 +107,6 @@ class MenuRunner {
   MenuHooks hooks_;
   MenuState state_;
   CommandTable commands_;
-  OptionChooser chooser_;
 };
 
 }  // namespace planix

@@ -54,8 +54,8 @@ struct MenuState {
   static constexpr size_t kTitleMax = 8;
   static constexpr size_t kPathMax = 30;
 
-  int depth = 1;  // MenuDepth: 1 for the main menu
-  int result = 0; // MenuResult
+  int depth = 1;      // MenuDepth: 1 for the main menu
+  int result = 0;     // MenuResult
   std::string title;  // MenuTitle
   // MenuPath: path[d] is the word chosen at depth d, upper-cased.
   std::array<std::string, kPathDepths + 1> path;

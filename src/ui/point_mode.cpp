@@ -5,7 +5,6 @@
 #include "platform/machine.h"
 #include "store/cell_store.h"
 #include "ui/colour_table.h"
-#include "ui/cursor_movement.h"
 #include "ui/edit_line.h"
 #include "ui/key_input.h"
 #include "ui/text_screen.h"
@@ -23,7 +22,9 @@ CellRef Ref(int column, int row) {
   return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -31,7 +32,9 @@ RangePointer::RangePointer(KeyInput& keys, TextScreen& screen, WorksheetDisplay&
                            CellStore& store, EditLine& edit_line)
     : keys_(keys), screen_(screen), display_(display), store_(store), edit_line_(edit_line) {}
 
-CellRef RangePointer::Pointer() const { return display_.CurrentCell(); }
+CellRef RangePointer::Pointer() const {
+  return display_.CurrentCell();
+}
 
 std::string RangePointer::AddressText(CellRef cell) const {
   return CellAddressText(cell, (absolute_flags_ & 1) != 0, (absolute_flags_ & 2) != 0,
@@ -76,11 +79,13 @@ void RangePointer::PaintRow(int row, int first_column, int last_column,
   auto paint = [&](int x, int width) {
     if (width <= 0) return;
     chars.clear();
-    for (int i = 0; i < width; ++i) chars.push_back(static_cast<char>(video.At(x + i, screen_row).ch));
+    for (int i = 0; i < width; ++i)
+      chars.push_back(static_cast<char>(video.At(x + i, screen_row).ch));
     screen_.WriteAttr(chars, x, screen_row, attr);
   };
   for (int c = std::max<int>(first_column, pane.first_title_column);
-       pane.title_columns > 0 && c <= last_column && c < pane.first_title_column + pane.title_columns;
+       pane.title_columns > 0 && c <= last_column &&
+       c < pane.first_title_column + pane.title_columns;
        ++c) {
     const int span = layout.Span(pane.first_title_column, c);
     paint(grid_x + span, std::min(layout.Width(c), title_width - span));
@@ -100,25 +105,32 @@ void RangePointer::PaintRow(int row, int first_column, int last_column,
 // may have drawn cells of it in their own colours).
 void RangePointer::Highlight(std::optional<RangeRef> range) {
   if (range) range = range->Normalized();
+  const PaneState& pane = display_.pane();
+  // Only rows on the screen matter: the title rows and the scrolling rows.
+  auto for_shown_rows = [&pane](const RangeRef& r, auto&& f) {
+    const int spans[2][2] = {{pane.first_title_row, pane.first_title_row + pane.title_rows - 1},
+                             {pane.top_row, pane.top_row + pane.visible_rows - 1}};
+    for (const auto& span : spans) {
+      const int from = std::max<int>({r.first_row, span[0], 0});
+      const int to = std::min<int>({r.last_row, span[1], kRowCount - 1});
+      for (int row = from; row <= to; ++row) f(row);
+    }
+  };
   if (painted_) {
     const RangeRef old = *painted_;
-    for (int row = old.first_row; row <= old.last_row; ++row) {
+    for_shown_rows(old, [&](int row) {
       const bool kept = range && row >= range->first_row && row <= range->last_row &&
                         range->first_column <= old.first_column &&
                         range->last_column >= old.last_column;
       if (!kept) display_.RedrawRow(row);
-    }
+    });
   }
   painted_ = range;
   if (!range) return;
-  const PaneState& pane = display_.pane();
   ColumnLayout layout;
-  layout.Refresh(store_.column_widths(), pane.default_width);
-  const int first_row = std::max<int>(range->first_row, 0);
-  const int last_row = std::min<int>(range->last_row, kRowCount - 1);
-  for (int row = first_row; row <= last_row; ++row) {
-    PaintRow(row, range->first_column, range->last_column, layout);
-  }
+  layout.Refresh(store_.column_widths(), display_.pane().default_width);
+  for_shown_rows(*range,
+                 [&](int row) { PaintRow(row, range->first_column, range->last_column, layout); });
 }
 
 void RangePointer::RestorePane() {
@@ -150,7 +162,8 @@ std::optional<CellRef> RangePointer::CellAtMouse() {
   const int col = keys_.MouseCol();
   const int row = keys_.MouseRow();
   const PaneState& pane = display_.pane();
-  if (row < pane.first_grid_row || row >= pane.first_grid_row + pane.visible_rows) return std::nullopt;
+  if (row < pane.first_grid_row || row >= pane.first_grid_row + pane.visible_rows)
+    return std::nullopt;
   const int sheet_row = pane.top_row + (row - pane.first_grid_row);
   ColumnLayout layout;
   layout.Refresh(store_.column_widths(), pane.default_width);

@@ -55,9 +55,9 @@ inline constexpr std::string_view kReferIndicator = " Refer";
 inline constexpr std::string_view kPointIndicator = " POINT";
 
 struct PointOptions {
-  std::string prompt;       // written before the reference
-  int column = 0;           // screen column of the prompt (0-based)
-  int row = 1;              // screen row of the prompt line (0-based)
+  std::string prompt;  // written before the reference
+  int column = 0;      // screen column of the prompt (0-based)
+  int row = 1;         // screen row of the prompt line (0-based)
   // Start anchored: at `start` when it is a valid range (anchor its first
   // corner, pointer its second), otherwise at the pointer.
   bool anchored = false;
@@ -132,7 +132,7 @@ class RangePointer {
   PaneState start_pane_;
   bool pane_switched_ = false;
   bool swap_rows_next_ = false;
-  bool typed_ = false;  // the range came from a typed answer
+  bool typed_ = false;               // the range came from a typed answer
   std::optional<RangeRef> painted_;  // normalized
 };
 

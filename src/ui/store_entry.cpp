@@ -15,7 +15,9 @@ namespace planix {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -82,7 +84,9 @@ std::optional<double> IsDateEntry(std::string_view text, DateOrder order) {
 EntryStore::EntryStore(CellStore& store, FormulaEngine& engine, ErrorState& errors)
     : store_(store), engine_(engine), errors_(errors) {}
 
-char EntryStore::DecimalChar() const { return engine_.settings().chars.decimal_char(); }
+char EntryStore::DecimalChar() const {
+  return engine_.settings().chars.decimal_char();
+}
 
 const InternationalSettings& EntryStore::International() const {
   const InternationalSettings* intl = hooks_.international ? hooks_.international() : nullptr;
@@ -134,8 +138,8 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
   bool stored = false;
 
   if ((base == format_byte::kMonthDayYear || base == format_byte::kDayMonthYear) &&
-      text.find('/') != std::string_view::npos && first != '(' && first != '+' &&
-      first != '-' && first != '@') {
+      text.find('/') != std::string_view::npos && first != '(' && first != '+' && first != '-' &&
+      first != '@') {
     const DateOrder order = base == format_byte::kDayMonthYear || International().day_first_dates
                                 ? DateOrder::kDayMonthYear
                                 : DateOrder::kMonthDayYear;

@@ -52,9 +52,10 @@ TEST(FileNumbers, DoublesTheRealCannotHoldSaturateOrBecomeZero) {
     double in;
     double out;
   };
-  for (Case c : {Case{std::nan(""), 0.0}, Case{inf, MaxSheetNumber()}, Case{-inf, -MaxSheetNumber()},
-                 Case{1e300, MaxSheetNumber()}, Case{-2e38, -MaxSheetNumber()}, Case{1e-300, 0.0},
-                 Case{-0.0, 0.0}, Case{0.25, 0.25}}) {
+  for (Case c :
+       {Case{std::nan(""), 0.0}, Case{inf, MaxSheetNumber()}, Case{-inf, -MaxSheetNumber()},
+        Case{1e300, MaxSheetNumber()}, Case{-2e38, -MaxSheetNumber()}, Case{1e-300, 0.0},
+        Case{-0.0, 0.0}, Case{0.25, 0.25}}) {
     SCOPED_TRACE(c.in);
     double got = SheetNumberFromFile(c.in);
     EXPECT_EQ(got, c.out);
@@ -82,16 +83,18 @@ TEST(FileReferenceWords, RelativeAndAbsoluteWordsAndTheInvalidPair) {
            Case{0x0000, 0x0000, {1, 1}, true, {0, 0}},
            Case{0xBFFF, 0xBFFF, {0, 0}, true, {255, 8191}},  // relative wraps at the edges
            Case{0x8001, 0x8001, {255, 8191}, true, {0, 0}},
-           Case{0xFFFF, 0xFFFF, {3, 3}, false, {}},          // the invalid pair
-           Case{0xFFFF, 0x0001, {3, 3}, false, {}},          // either word FFFF
-           Case{0x0100, 0x0000, {0, 0}, false, {}},          // absolute column 256: off the sheet
-           Case{0x0000, 0x2000, {0, 0}, false, {}},          // absolute row 8192
+           Case{0xFFFF, 0xFFFF, {3, 3}, false, {}},  // the invalid pair
+           Case{0xFFFF, 0x0001, {3, 3}, false, {}},  // either word FFFF
+           Case{0x0100, 0x0000, {0, 0}, false, {}},  // absolute column 256: off the sheet
+           Case{0x0000, 0x2000, {0, 0}, false, {}},  // absolute row 8192
            Case{0x00FF, 0x1FFF, {0, 0}, true, {255, 8191}},
        }) {
     SCOPED_TRACE(testing::Message() << std::hex << c.column_word << " " << c.row_word);
     FileReference r = DecodeFileReference(c.column_word, c.row_word, c.base);
     EXPECT_EQ(r.valid, c.valid);
-    if (c.valid) EXPECT_EQ(r.cell, c.cell);
+    if (c.valid) {
+      EXPECT_EQ(r.cell, c.cell);
+    }
   }
   FileReference mixed = DecodeFileReference(0x0002, 0x8001, CellRef{5, 5});
   EXPECT_TRUE(mixed.column_absolute);
@@ -140,8 +143,8 @@ TEST_F(CodeFileForm, FileWordsOfASimpleReference) {
   EXPECT_EQ(file[2], opcode::kCell);
   EXPECT_EQ(ReadU16(file.data() + 3), 0xBFFF);
   EXPECT_EQ(ReadU16(file.data() + 5), 0xBFFF);
-  FormulaCode absolute = CodeToFileForm(Compile("+$A$1"), FileSheet::At("B2"), s.store,
-                                        s.engine.opcodes());
+  FormulaCode absolute =
+      CodeToFileForm(Compile("+$A$1"), FileSheet::At("B2"), s.store, s.engine.opcodes());
   EXPECT_EQ(ReadU32(absolute.data() + 3), 0u);
 }
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/worksheet_files.h"
 #include "files/wks_records.h"
+#include "files/worksheet_files.h"
 #include "formula/formula_engine.h"
 #include "platform/dos_files.h"
 #include "store/cell_store.h"
@@ -50,7 +50,8 @@ inline std::vector<uint8_t> ReadHostFile(const std::string& path) {
 }
 inline void WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 struct FileSheet {
@@ -99,10 +100,18 @@ struct FileSheet {
     CellReading c = engine.sheet().Read(store.FindNode(At(address)));
     if (c.error) return "ERR";
     switch (c.kind) {
-      case CellKind::kBlank: return "blank";
-      case CellKind::kLabel: return std::string(store.LabelText(rec));
-      case CellKind::kStringFormula: return "\"" + std::string(c.text) + "\"";
-      default: return GeneralText(c.number);
+      case CellKind::kBlank:
+        return "blank";
+      case CellKind::kLabel:
+        return std::string(store.LabelText(rec));
+      case CellKind::kStringFormula: {
+        std::string quoted(1, '"');
+        quoted.append(c.text);
+        quoted += '"';
+        return quoted;
+      }
+      default:
+        return GeneralText(c.number);
     }
   }
   std::string FormulaText(std::string_view address) {
@@ -113,12 +122,18 @@ struct FileSheet {
 
   // Every cell that has a record, in row order: address, kind, format,
   // value, formula text. Two sheets that describe alike hold the same cells.
+  // A protected blank of the default format that nothing refers to is left
+  // out: it is the same as no cell at all.
   std::string Describe() {
     std::string out;
     CellRef e = store.used_extent();
     store.ForEachInRange(RangeRef{0, 0, e.column, e.row}, [&](CellRef cell, NodeHandle node) {
       BlockHandle rec = store.NodeRecord(node);
       if (rec == 0) return true;
+      if (store.KindOfRecord(rec) == CellKind::kBlank && store.FormatOf(rec) == kDefaultFormat &&
+          store.DependentsWord(rec) == 0) {
+        return true;
+      }
       std::string address = CellAddressText(cell);
       char head[48];
       snprintf(head, sizeof head, "%s k%d f%02X ", address.c_str(),
@@ -141,6 +156,13 @@ struct FileSheet {
   DosFiles dos;
   WorksheetFiles files;
 };
+
+// A label of the longest length a cell holds: the prefix and 239 characters.
+inline std::string LabelOf(char c) {
+  std::string label(1, '\'');
+  label.append(239, c);
+  return label;
+}
 
 struct ListedRecord {
   uint16_t opcode = 0;

@@ -144,6 +144,14 @@ TEST(Compiler, RefusesBadText) {
   }
 }
 
+// Where the fault lies, for the edit line's cursor (the leading "+" counts).
+TEST(Compiler, ReportsWhereTheFaultIs) {
+  Sheet s;
+  EXPECT_EQ(s.engine.Compile("+1+@FOO(2)").position, 3);
+  EXPECT_EQ(s.engine.Compile("1 - 2").position, 3);
+  EXPECT_EQ(s.engine.Compile("@ABS(1,2)").position, 0);
+}
+
 TEST(Compiler, CodeReachesIndex239AndNoFurther) {
   // "1+1+...": 2 + 3k bytes of operands and operators before the end opcode.
   Sheet s;

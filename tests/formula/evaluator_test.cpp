@@ -170,6 +170,9 @@ TEST(Evaluator, NestedEvaluation) {
   EXPECT_EQ(deepest, Evaluator::kMaxNesting);
   EXPECT_EQ(s.engine.evaluator().depth(), 0);
   EXPECT_EQ(Shown(s.engine.EvaluateText("2+2")), "4");
+  s.errors.Clear();
+  EXPECT_TRUE(s.engine.EvaluateText("2+").error);  // does not compile
+  EXPECT_TRUE(s.errors.error());
 }
 
 TEST(Evaluator, CodeWithoutEndOpcodeKeepsTheOldValue) {

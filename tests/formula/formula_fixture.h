@@ -62,7 +62,7 @@ struct Sheet {
     CellReading c = engine.sheet().Read(store.FindNode(At(address)));
     if (c.error) return "ERR";
     if (c.kind == CellKind::kStringFormula || c.kind == CellKind::kLabel) {
-      return "\"" + std::string(c.text) + "\"";
+      return std::string("\"").append(c.text).append("\"");
     }
     if (c.kind == CellKind::kBlank) return "blank";
     return GeneralText(c.number);

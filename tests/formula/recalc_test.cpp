@@ -116,11 +116,26 @@ TEST(Recalc, DependentsListsKeepTheirOrder) {
   EXPECT_EQ(s.store.CheckStore(), "");
 }
 
+TEST(Recalc, ClearingTheSheetStartsTheListsAfresh) {
+  Sheet s;
+  s.Enter("B1", "@SUM(A1..A5)");
+  s.Enter("C1", "@SUM(A1..A5)");
+  s.engine.ClearSheet();
+  EXPECT_EQ(s.store.FindNode(Sheet::At("A1")), 0u);
+  s.Enter("D1", "@SUM(A1..A5)");
+  s.Enter("E1", "+A3");
+  s.Number("A3", 4);
+  EXPECT_EQ(s.Value("D1"), "4");
+  EXPECT_EQ(s.Value("E1"), "4");
+  EXPECT_EQ(s.engine.dependencies().Check(), "");
+}
+
 TEST(Recalc, AnOverflowLeavesNothingStale) {
   Sheet s;
   s.Number("A1", 1);
   for (int row = 2; row <= 10; ++row) {
-    s.Enter("A" + std::to_string(row), "+A" + std::to_string(row - 1) + "+1");
+    s.Enter(std::string("A").append(std::to_string(row)),
+            std::string("+A").append(std::to_string(row - 1)).append("+1"));
   }
   s.engine.recalculator().limits().max_depth = 4;
   s.errors.Clear();

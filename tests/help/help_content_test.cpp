@@ -37,11 +37,17 @@
 #include "help/help_coding.h"
 #include "help/help_file.h"
 #include "help_testlib.h"
+#include "platform/machine.h"
 #include "store/cell_store.h"
 #include "store/error_state.h"
 #include "store/memory_manager.h"
 #include "store/number_text.h"
+#include "ui/key_input.h"
+#include "ui/menu_choose.h"
+#include "ui/menu_file.h"
+#include "ui/menu_runner.h"
 #include "ui/store_entry.h"
+#include "ui/text_screen.h"
 
 namespace planix {
 namespace {
@@ -339,6 +345,107 @@ TEST_F(HelpContent, WorkedExamplesHoldTrue) {
     }
   }
   EXPECT_GT(checked, 100);
+}
+
+// One item of the menu tree as the user reaches it: the hotkeys typed from
+// READY mode ("/WGF" for Worksheet Global Format) and the item's name.
+struct MenuPlace {
+  std::string path;
+  std::string name;
+  bool returns = false;  // "Exit this menu": it only goes back
+};
+
+// The shipped menu tree, walked through the boxes the program shows (the
+// menu runner's own boxes and hotkeys), depth first in the order of the
+// boxes, each submenu right after the item that opens it.
+class MenuTree {
+ public:
+  MenuTree() {
+    screen_.SetScreen(0);
+    menus_.SetMenuFile(DecodeMenuFile(testing::ReadFileBytes(PLANIX_BUILD_DIR "/PLANIX.mnu")));
+  }
+  int Lines() const { return menus_.menu_file().LineCount(); }
+  std::vector<MenuPlace> Places() {
+    std::vector<MenuPlace> places;
+    std::vector<bool> open(static_cast<size_t>(Lines()) + 1, false);
+    Walk(1, "/", open, places);
+    return places;
+  }
+
+ private:
+  void Walk(int line, const std::string& path, std::vector<bool>& open,
+            std::vector<MenuPlace>& places) {
+    if (open[static_cast<size_t>(line)]) return;  // a loop in the tree
+    open[static_cast<size_t>(line)] = true;
+    std::vector<MenuEntry> entries;
+    std::vector<int> word_entry;
+    OptionBox box = menus_.MenuBox(line, entries, word_entry);
+    AssignHotkeys(box);
+    for (size_t i = 0; i < box.words.size(); ++i) {
+      const OptionWord& word = box.words[i];
+      if (word.separator || word_entry[i] < 0) continue;
+      const MenuEntry& entry = entries[static_cast<size_t>(word_entry[i])];
+      // An item without a hotkey cannot be typed: "?" marks it.
+      std::string here = path;
+      here += word.hotkey < 0 ? '?'
+                              : static_cast<char>(std::toupper(static_cast<unsigned char>(
+                                    word.text[static_cast<size_t>(word.hotkey)])));
+      places.push_back({here, word.text, word.description == "@"});
+      if (entry.submenu != 0) Walk(entry.submenu, here, open, places);
+    }
+    open[static_cast<size_t>(line)] = false;
+  }
+
+  Machine machine_;
+  TextScreen screen_{machine_};
+  KeyInput keys_{machine_, screen_};
+  MenuSettings settings_;
+  MenuRunner menus_{screen_, keys_, settings_};
+};
+
+// Every item the menus offer has its topic, named by the keys that reach it,
+// and the menu topics follow the tree: the main menu "/" first, each menu's
+// items in the order of its box, a submenu right after its item. An item
+// that only goes back to the previous menu is described with its menu.
+TEST_F(HelpContent, EveryMenuItemHasItsTopic) {
+  MenuTree tree;
+  ASSERT_GT(tree.Lines(), 0) << "no menu file";
+  std::vector<std::string> expected{"/"};
+  for (const MenuPlace& place : tree.Places()) {
+    if (place.returns) continue;
+    SCOPED_TRACE(place.path + " " + place.name);
+    EXPECT_EQ(place.path.find('?'), std::string::npos) << "an item without a hotkey";
+    EXPECT_LE(place.path.size(), kMaxTopicNameChars);
+    if (std::find(expected.begin(), expected.end(), place.path) != expected.end()) {
+      ADD_FAILURE() << "two items reached by " << place.path;
+      continue;
+    }
+    expected.push_back(place.path);
+  }
+  std::vector<std::string> shipped;
+  for (const Topic& t : walk_->topics) {
+    if (t.name[0] == '/') shipped.push_back(t.name);
+  }
+  for (const std::string& path : expected) {
+    if (std::find(shipped.begin(), shipped.end(), path) == shipped.end()) {
+      ADD_FAILURE() << "no help topic " << path;
+    }
+  }
+  for (const std::string& name : shipped) {
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+      ADD_FAILURE() << "help topic " << name << " is no menu item";
+    }
+  }
+  // The order, once both hold the same names.
+  std::vector<std::string> in_tree;
+  for (const std::string& path : expected) {
+    if (std::find(shipped.begin(), shipped.end(), path) != shipped.end()) in_tree.push_back(path);
+  }
+  std::vector<std::string> in_help;
+  for (const std::string& name : shipped) {
+    if (std::find(expected.begin(), expected.end(), name) != expected.end()) in_help.push_back(name);
+  }
+  EXPECT_EQ(in_help, in_tree) << "the menu topics are not in the order of the tree";
 }
 
 // A cross reference "see NAME" names a topic that exists.

@@ -22,7 +22,6 @@
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "store/cell_store.h"
 #include "store/error_state.h"
@@ -101,11 +100,9 @@ struct EntryRig {
       errors_shown.emplace_back(message);
       keys.ErrorBeep();
     };
-    // The ready loop starts in insert mode, with the BIOS insert bit set.
-    if (!keys.insert_mode()) keys.ToggleInsert();
-    if ((machine.keyboard().ShiftFlags() & shift::kInsert) == 0) {
-      machine.keyboard().ToggleShiftBit(shift::kInsert);
-    }
+    // As the ready loop starts: insert mode on, with the BIOS insert bit.
+    if (keys.insert_mode()) keys.ToggleInsert();
+    keys.ToggleInsert();
     display.RedrawScreen();
     display.ShowModeIndicator(kReadyIndicator);
   }
@@ -151,7 +148,8 @@ struct EntryRig {
   // Raw characters of a row span.
   std::string Chars(int col, int row, int width) const {
     std::string out;
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<char>(machine.video().At(col + i, row).ch));
+    for (int i = 0; i < width; ++i)
+      out.push_back(static_cast<char>(machine.video().At(col + i, row).ch));
     return out;
   }
   std::string Indicator() const { return display.mode_indicator(); }

@@ -104,6 +104,94 @@ TEST(CellEntryPoint, AnchoredRangeIsHighlightedAndClearedAfterwards) {
   EXPECT_EQ(done.Formula(kA1), "@SUM(A2..B3)");
 }
 
+TEST(CellEntryPoint, PointerAndScrollComeBackAfterPointingFarAway) {
+  EntryRig rig;
+  rig.Type("+{PgDn}{PgDn}{Right}{Enter}");
+  EXPECT_EQ(rig.Formula(kA1), "+B41");
+  EXPECT_EQ(rig.Pointer(), kA1);
+  EXPECT_EQ(rig.display.pane().top_row, 0);
+  EXPECT_EQ(rig.Row(2).substr(0, 6), "\xDE   1\xB3");
+
+  // A range down to the last row: highlighted while shown, gone afterwards.
+  EntryRig far;
+  const uint8_t cursor = far.screen.colours().Attr(Colour::kCursor);
+  const uint8_t value = far.screen.colours().Attr(Colour::kValue);
+  far.Type("@SUM({Down}.{End}{Down}");
+  EXPECT_EQ(far.Pointer(), Cell(0, 8191));
+  EXPECT_EQ(far.machine.video().At(6, 2).attr, cursor);  // row 8173, top of the pane
+  EntryRig back;
+  back.Type("@SUM({Down}.{End}{Down}){Enter}");
+  EXPECT_EQ(back.Formula(kA1), "@SUM(A2..A8192)");
+  EXPECT_EQ(back.display.pane().top_row, 0);
+  EXPECT_EQ(back.machine.video().At(6, 3).attr, value);
+}
+
+TEST(CellEntryPoint, MouseDragPointsARange) {
+  EntryRig rig;
+  // Column B starts at screen column 15, C at 24; sheet row 4 is screen row 5.
+  rig.Type("@SUM({Down}{Press 16,5}{Move 24,6}{Release}){Enter}");
+  EXPECT_EQ(rig.Formula(kA1), "@SUM(B4..C5)");
+  EXPECT_EQ(rig.Pointer(), kA1);
+}
+
+// The prompts' pointing: typed addresses, anchoring from the start, ESC.
+struct PromptPoint {
+  EntryRig rig;
+  KeyCode end = 0;
+  KeyCode Point(const char* keys, bool anchored = false) {
+    PointOptions options;
+    options.prompt = "Range: ";
+    options.row = 0;
+    options.anchored = anchored;
+    rig.front->SetScript(keys);
+    try {
+      end = rig.entry.pointer().PointRange(options);
+    } catch (const SessionEnd&) {
+      end = 0;
+    }
+    return end;
+  }
+  RangePointer& pointer() { return rig.entry.pointer(); }
+};
+
+TEST(PointRange, PromptsTakePointedAndTypedRanges) {
+  struct Case {
+    const char* keys;
+    bool anchored;
+    KeyCode end;
+    const char* text;
+    RangeRef range;  // ordered
+    int beeps;
+  };
+  const Case cases[] = {
+      {"{Down}{Down}.{Right}{Enter}", false, key::kEnter, "A3..B3", {0, 2, 1, 2}, 0},
+      {"{Down}{Enter}", true, key::kEnter, "A1..A2", {0, 0, 0, 1}, 0},
+      {"{Right}.{Left}{Up}{Enter}", false, key::kEnter, "B1..A1", {0, 0, 1, 0}, 0},
+      {"b2..a1{Enter}", false, key::kEnter, "B2..A1", {0, 0, 1, 1}, 0},
+      {"cursor{Enter}", false, key::kEnter, "CURSOR", {0, 0, 0, 0}, 0},
+      {"zz9{Enter}{Esc}c3{Enter}", false, key::kEnter, "C3", {2, 2, 2, 2}, 1},
+      {"zz9{Enter}{Esc}{Esc}{Esc}", false, key::kEsc, "A1", {0, 0, 0, 0}, 1},
+      {"{Down}.{Down}{Esc}{Esc}", false, key::kEsc, "A3", {0, 2, 0, 2}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    PromptPoint p;
+    EXPECT_EQ(p.Point(c.keys, c.anchored), c.end);
+    EXPECT_EQ(p.pointer().range_text(), c.text);
+    EXPECT_EQ(p.pointer().range(), c.range);
+    EXPECT_EQ(p.pointer().command_done(), c.end != key::kEsc);
+    EXPECT_EQ(p.rig.Beeps(), c.beeps);
+    EXPECT_EQ(p.rig.Pointer(), kA1);
+  }
+}
+
+TEST(PointRange, ShowsPromptAndReferenceWhilePointing) {
+  PromptPoint p;
+  p.Point("{Down}.{Down}{F4}");
+  EXPECT_EQ(p.rig.Row(0), "Range: $A$2..$A$3");
+  EXPECT_EQ(p.rig.Indicator(), " Refer");
+}
+
 // --- Typing, editing and committing -------------------------------------------------
 
 TEST(CellEntry, ModeIndicatorFollowsTheFirstKey) {

@@ -71,6 +71,8 @@ TEST(EditLine, KeysByMode) {
       // F3 takes the next key as a character; other control keys do nothing.
       {"a", -1, false, "{F3}{Down}{Enter}", "a\x10", key::kEnter},
       {"a", -1, false, "{F10}{Ctrl+End}{F6}{F5}b{Enter}", "ab", key::kEnter},
+      // A keyboard Ctrl+T (the macro command code) never reaches the line.
+      {"a", -1, false, "{Ctrl+T}b{Enter}", "ab", key::kEnter},
       // F2 toggles edit mode.
       {"abc", -1, false, "{F2}{Left}X{F2}{Left}", "abXc", key::kLeft},
   };
@@ -132,8 +134,8 @@ TEST(EditLine, FixedFieldEndsItself) {
     KeyCode end;
   };
   const Case cases[] = {
-      {"", "abcd", "abc", key::kDown},        // full: ends with Down
-      {"ab", "{Esc}", "ab", key::kEsc},       // ESC ends at once, text kept
+      {"", "abcd", "abc", key::kDown},   // full: ends with Down
+      {"ab", "{Esc}", "ab", key::kEsc},  // ESC ends at once, text kept
       {"ab", "{Home}{BS}", "ab", key::kBackspace},
       {"a", "{Enter}", "a", key::kEnter},
   };
@@ -163,8 +165,8 @@ TEST(EditLine, F9EvaluatesTheTextInPlace) {
       {"1/3", "0.33333333333", 0},
       {"+\"ab\"&\"cd\"", "abcd", 0},
       {"1E6*10", "1E+07", 0},
-      {"1+", "1+", 1},      // does not compile: kept, beep
-      {"1/0", "1/0", 1},    // ERR: kept, beep
+      {"1+", "1+", 1},    // does not compile: kept, beep
+      {"1/0", "1/0", 1},  // ERR: kept, beep
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
@@ -272,7 +274,9 @@ TEST(EditLine, F1PicksByTheCharacterBeforeTheCursor) {
   EXPECT_EQ(Edit(rig, "", "@{F1}A1{Enter}").text, "@SUM(A1");
   EXPECT_EQ(title, " SELECT Function");
 
-  hooks.range_names = []() { return std::vector<PickItem>{{"COSTS", "COSTS"}, {"TOTALS", "TOTALS"}}; };
+  hooks.range_names = []() {
+    return std::vector<PickItem>{{"COSTS", "COSTS"}, {"TOTALS", "TOTALS"}};
+  };
   EXPECT_EQ(Edit(rig, "+", "{F1}{Enter}").text, "+TOTALS");
   EXPECT_EQ(title, " SELECT Range");
   EXPECT_EQ(offered, (std::vector<std::string>{"COSTS", "TOTALS"}));
@@ -282,6 +286,27 @@ TEST(EditLine, F1PicksByTheCharacterBeforeTheCursor) {
   EXPECT_EQ(Edit(rig, "{", "{F1}{Enter}").text, "{");
   EXPECT_EQ(title, " SELECT Range");
   EXPECT_EQ(rig.Beeps(), before + 1);
+}
+
+// Graphics choices have no hardware cursor: it blinks by the tick count,
+// the character on ticks = 0 (mod 8), the cursor character on ticks = 5.
+TEST(EditLine, CursorBlinksInGraphicsChoices) {
+  for (bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite);
+    EntryRig rig;
+    rig.screen.SetScreen(6);
+    const uint32_t ticks = rig.machine.clock().Ticks();
+    const uint32_t to_cursor = (5 + 8 - ticks % 8) % 8 + 8;
+    const std::string keys =
+        std::string(overwrite ? "{Ins}" : "") + "ab{Home}{Wait " + std::to_string(to_cursor) + "}";
+    EXPECT_THROW(Edit(rig, "", keys.c_str(), true), SessionEnd);
+    EXPECT_EQ(rig.machine.video().At(1, 1).ch, overwrite ? 0xDB : 0x01);
+    EntryRig later;
+    later.screen.SetScreen(6);
+    const std::string more = keys + "{Wait 3}";
+    EXPECT_THROW(Edit(later, "", more.c_str(), true), SessionEnd);
+    EXPECT_EQ(later.machine.video().At(1, 1).ch, 'a');
+  }
 }
 
 TEST(EditLine, LeftClickEndsLikeEnter) {

@@ -20,8 +20,8 @@ std::string Repeat(std::string_view s, int n) {
 }
 
 TEST(MenuFileTest, DecodesItemsAndMenus) {
-  MenuFile file = DecodeMenuFile(CodeMenuText(
-      "Save File\nWrite it\nQuit\n@\n!\n1/2,2 ; the main menu\n2\n"));
+  MenuFile file =
+      DecodeMenuFile(CodeMenuText("Save File\nWrite it\nQuit\n@\n!\n1/2,2 ; the main menu\n2\n"));
   ASSERT_EQ(file.ItemCount(), 2);
   EXPECT_EQ(file.Item(1)->name, std::string("Save\0File", 9));  // the blank kept as NUL
   EXPECT_EQ(file.Item(1)->description, "Write it");
@@ -93,7 +93,7 @@ TEST(MenuFileTest, ParsesMenuLines) {
       {"1/9,2/0,3/", {{1, 0}, {2, 0}, {3, 0}}},  // no such menu: opens nothing
       {"0,11,x,,1a,5", {{5, 0}}},                // no such item, not numbers, empty
       {"99999,+2", {{2, 0}}},                    // far too large, explicit sign
-      {"1/2                    9", {{1, 2}}},   // an entry is read as 20 characters
+      {"1/2                    9", {{1, 2}}},    // an entry is read as 20 characters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -94,9 +94,7 @@ struct MenuFixture {
       : machine(MachineOptions{}, ScriptFrontEnd(script)) {
     screen.SetScreen(0);
     FillBackground();
-    menus.hooks().show_error = [this](std::string_view message) {
-      errors.emplace_back(message);
-    };
+    menus.hooks().show_error = [this](std::string_view message) { errors.emplace_back(message); };
   }
 
   // A sheet-like background, so that a restore that misses a cell shows.
@@ -114,8 +112,8 @@ struct MenuFixture {
   void LoadFixture(std::string_view name) { LoadText(ReadTextFile(FixturePath(name))); }
   // The shipped file the build coded (PLANIX.mnu or PLANIX.mn2).
   void LoadShipped(std::string_view name) {
-    menus.SetMenuFile(DecodeMenuFile(ReadTextFile(std::string(PLANIX_BUILD_DIR) + "/" +
-                                                  std::string(name))));
+    menus.SetMenuFile(
+        DecodeMenuFile(ReadTextFile(std::string(PLANIX_BUILD_DIR) + "/" + std::string(name))));
   }
 
   // Every command records its number; `keep_open` commands also set
@@ -161,11 +159,12 @@ struct MenuFixture {
   // Raw code page 437 characters of a row span.
   std::string Chars(int col, int row, int width) const {
     std::string out;
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<char>(machine.video().At(col + i, row).ch));
+    for (int i = 0; i < width; ++i)
+      out.push_back(static_cast<char>(machine.video().At(col + i, row).ch));
     return out;
   }
   uint8_t AttrAt(int col, int row) const { return machine.video().At(col, row).attr; }
-  int Beeps() const {
+  int Beeps() {
     int n = 0;
     for (const std::string& line : machine.events().Lines()) n += line == "beep" ? 1 : 0;
     return n;

@@ -57,10 +57,10 @@ TEST(StoreEntry, TextsByFormat) {
   const double april_3 = DateSerial(2000, 4, 3);
   struct Case {
     const char* text;
-    int format;          // -1: a new cell (global default)
+    int format;  // -1: a new cell (global default)
     CellKind kind;
     double value;
-    const char* shown;   // label or formula text; "" to skip
+    const char* shown;  // label or formula text; "" to skip
   };
   const Case cases[] = {
       {"12", -1, CellKind::kIntegerNumber, 12, ""},
@@ -216,7 +216,8 @@ TEST(StoreEntry, StoreNumberIfNumericAndReadCellNumber) {
   const CellNumber real = sheet.entry.ReadCellNumber(At(0, 0));
   EXPECT_EQ(real.value, 2.5);
   EXPECT_EQ(real.kind, static_cast<uint8_t>(CellKind::kRealNumber));
-  EXPECT_EQ(sheet.entry.ReadCellNumber(At(1, 0)).kind, static_cast<uint8_t>(CellKind::kNumberFormula));
+  EXPECT_EQ(sheet.entry.ReadCellNumber(At(1, 0)).kind,
+            static_cast<uint8_t>(CellKind::kNumberFormula));
   const CellNumber none = sheet.entry.ReadCellNumber(At(9, 9));
   EXPECT_EQ(none.kind, 255);
   EXPECT_EQ(none.value, 0);
@@ -267,8 +268,8 @@ TEST(EntryText, NumbersAndDates) {
   }
   EXPECT_EQ(IsDateEntry("12/31/99", DateOrder::kMonthDayYear), DateSerial(1999, 12, 31));
   EXPECT_EQ(IsDateEntry("31/12/1999", DateOrder::kDayMonthYear), DateSerial(1999, 12, 31));
-  for (const char* bad : {"/", "3/", "/4", "3//4", "0/4", "3/0", "2/29/99", "4/31", "a/b", "3/4x",
-                          "123456/1"}) {
+  for (const char* bad :
+       {"/", "3/", "/4", "3//4", "0/4", "3/0", "2/29/99", "4/31", "a/b", "3/4x", "123456/1"}) {
     EXPECT_EQ(IsDateEntry(bad, DateOrder::kMonthDayYear), std::nullopt) << bad;
   }
 }

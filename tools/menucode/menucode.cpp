@@ -115,10 +115,10 @@ char32_t NextCodePoint(std::string_view s, size_t& at) {
   return cp;
 }
 
-// A source line in code page 437; nullopt after an error was reported.
-std::optional<std::string> ToCp437(std::string_view utf8, int number, Errors& errors) {
+// A source line in code page 437. Characters that cannot be stored are
+// reported and left out, so the rest of the line is still checked.
+std::string ToCp437(std::string_view utf8, int number, Errors& errors) {
   std::string out;
-  bool ok = true;
   for (size_t at = 0; at < utf8.size();) {
     char32_t cp = NextCodePoint(utf8, at);
     std::optional<uint8_t> ch = cp == 0xFFFD ? std::nullopt : planix::UnicodeToCp437(cp);
@@ -126,23 +126,19 @@ std::optional<std::string> ToCp437(std::string_view utf8, int number, Errors& er
       char hex[16];
       std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
       errors.At(number, std::string("character ") + hex + " is not in code page 437");
-      ok = false;
       continue;
     }
     if ((*ch < 0x20 && *ch != '\t') || *ch == 0x7F) {
       errors.At(number, "control character " + std::to_string(*ch));
-      ok = false;
       continue;
     }
     if (!fmt::Codable(*ch)) {
       errors.At(number, "character " + std::to_string(*ch) +
                             " would code to a line end or the end-of-file mark");
-      ok = false;
       continue;
     }
     out += static_cast<char>(*ch == '\t' ? ' ' : *ch);
   }
-  if (!ok) return std::nullopt;
   return out;
 }
 
@@ -166,6 +162,8 @@ struct Menu {
 struct Tree {
   std::vector<Item> items;
   std::vector<Menu> menus;
+  int next_item = 1;  // after a wrong number, counting goes on from it
+  int next_menu = 1;
 };
 
 void ReadItem(std::string_view text, int number, Tree& tree, Errors& errors) {
@@ -176,9 +174,11 @@ void ReadItem(std::string_view text, int number, Tree& tree, Errors& errors) {
     errors.At(number, "an item line reads \"N Name | Description\"");
     return;
   }
-  const int expected = static_cast<int>(tree.items.size()) + 1;
-  if (*n != expected) errors.At(number, "item " + std::to_string(*n) + " where item " +
-                                            std::to_string(expected) + " comes next");
+  if (*n != tree.next_item) {
+    errors.At(number, "item " + std::to_string(*n) + " where item " +
+                          std::to_string(tree.next_item) + " comes next");
+  }
+  tree.next_item = *n + 1;
   if (!tree.menus.empty()) errors.At(number, "items come before the menus");
   Item item{number, std::string(Trim(text.substr(digits, bar - digits))),
             std::string(Trim(text.substr(bar + 1)))};
@@ -212,11 +212,11 @@ void ReadMenu(std::string_view text, int number, Tree& tree, Errors& errors) {
   size_t blank = head.find(' ');
   std::optional<int> n = Number(head.substr(0, blank));
   std::string name(blank == std::string_view::npos ? "" : Trim(head.substr(blank)));
-  const int expected = static_cast<int>(tree.menus.size()) + 1;
-  if (!n || *n != expected) {
-    errors.At(number, "menu " + std::string(head) + " where menu " + std::to_string(expected) +
-                          " comes next");
+  if (!n || *n != tree.next_menu) {
+    errors.At(number, "menu " + std::string(head) + " where menu " +
+                          std::to_string(tree.next_menu) + " comes next");
   }
+  tree.next_menu = n ? *n + 1 : tree.next_menu + 1;
   if (name.empty() || name.find_first_of(",;/ ") != std::string::npos) {
     errors.At(number, "a menu needs a one-word name");
   }
@@ -233,7 +233,8 @@ void ReadMenu(std::string_view text, int number, Tree& tree, Errors& errors) {
       continue;
     }
     EntrySource source{*item, {}};
-    if (slash != std::string_view::npos) source.submenu = std::string(Trim(entry.substr(slash + 1)));
+    if (slash != std::string_view::npos)
+      source.submenu = std::string(Trim(entry.substr(slash + 1)));
     menu.entries.push_back(std::move(source));
   }
   tree.menus.push_back(std::move(menu));
@@ -297,8 +298,9 @@ void CheckTree(const Tree& tree, Errors& errors) {
     }
   }
   for (size_t m = 1; m < menu_reached.size(); ++m) {
-    if (!menu_reached[m]) errors.At(tree.menus[m - 1].line, "menu " + tree.menus[m - 1].name +
-                                                             " is not reached from the main menu");
+    if (!menu_reached[m])
+      errors.At(tree.menus[m - 1].line,
+                "menu " + tree.menus[m - 1].name + " is not reached from the main menu");
   }
   for (size_t i = 1; i < item_reached.size(); ++i) {
     if (!item_reached[i] && fmt::HasRoutine(static_cast<int>(i))) {
@@ -351,9 +353,8 @@ int Run(const char* source_path, const std::string& output) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     if (Trim(raw).empty() || raw.front() == '#') continue;
-    std::optional<std::string> text = ToCp437(raw, number, errors);
-    if (!text) continue;
-    std::string_view line = Trim(*text);
+    const std::string text = ToCp437(raw, number, errors);
+    std::string_view line = Trim(text);
     if (line.substr(0, 5) == "menu ") {
       ReadMenu(line, number, tree, errors);
     } else {

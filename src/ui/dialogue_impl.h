@@ -1,0 +1,104 @@
+// The screen layer's side of the commands' interfaces: DialogueImpl answers
+// the commands' questions with the prompts, the menu boxes and the pick
+// list; DisplaySheetWindow gives them the worksheet display. BindFormatCommands
+// puts the routines of commands/command_bindings.h into the menu command
+// table.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "commands/command_context.h"
+#include "commands/dialogue.h"
+#include "commands/sheet_window.h"
+
+namespace planix {
+
+class CellStore;
+class MenuRunner;
+class Prompts;
+class TextScreen;
+class WorksheetDisplay;
+
+class DialogueImpl : public Dialogue {
+ public:
+  DialogueImpl(Prompts& prompts, MenuRunner& menus);
+
+  // The message table's entries (the shell's MessageTable::Entry). Empty:
+  // every description is empty.
+  void set_message_entry(std::function<std::string(int index)> entry) {
+    message_entry_ = std::move(entry);
+  }
+
+  uint8_t AskText(std::string_view prompt, std::string& answer,
+                  const TextPromptOptions& options) override;
+  uint8_t AskTextInBox(std::string_view prompt, std::string& answer,
+                       const TextPromptOptions& options) override;
+  bool AskNumber(std::string_view prompt, double& value) override;
+  bool AskInteger(int low, int high, std::string_view prompt, int& value) override;
+  bool AskRange(std::string_view title, RangeRef& range) override;
+  bool AskRangeWithDefault(std::string_view prompt, RangeRef& range, int column) override;
+  bool PointRange(std::string_view prompt, bool anchored, RangeRef& range) override;
+  const std::string& RangeText() const override;
+  int ChooseOption(std::string_view option_text, std::span<const std::string> descriptions,
+                   int choice) override;
+  std::string MessageEntry(int index) override;
+  int PickFromList(std::span<const std::string> items, int stride,
+                   std::string_view title) override;
+  void ShowError(std::string_view message) override;
+  void ShowMessageBox(int line, std::string_view text) override;
+  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width,
+                    int choice) override;
+  bool AdjustColumnWidth(int column, int start_width, int max_width,
+                         const std::function<void(int width)>& apply) override;
+  bool CommandDone() const override;
+
+ private:
+  Prompts& prompts_;
+  MenuRunner& menus_;
+  std::function<std::string(int)> message_entry_;
+  // ChooseOption and PickFromList answer here; the prompts answer for the
+  // rest.
+  bool choice_done_ = true;
+  bool last_was_choice_ = false;
+};
+
+class DisplaySheetWindow : public SheetWindow {
+ public:
+  DisplaySheetWindow(TextScreen& screen, WorksheetDisplay& display, CellStore& store);
+
+  // Pictures over the sheet must be rebuilt (the picture layer attaches).
+  void set_pictures_changed(std::function<void()> hook) { pictures_changed_ = std::move(hook); }
+
+  CellRef CurrentCell() const override;
+  void GoTo(CellRef cell) override;
+  uint8_t GlobalFormat() const override;
+  void SetGlobalFormat(uint8_t format) override;
+  int GlobalWidth() const override;
+  void SetGlobalWidth(int width) override;
+  int WindowWidth() const override;
+  int PageLength() const override;
+  void ColumnWidthsChanged() override;
+  void RedrawWindow() override;
+  void RedrawScreen() override;
+  void ShowProgress(CellRef cell) override;
+  void EndProgress() override;
+  void PicturesChanged() override;
+  void ResetWindows() override;
+
+ private:
+  TextScreen& screen_;
+  WorksheetDisplay& display_;
+  CellStore& store_;
+  std::function<void()> pictures_changed_;
+};
+
+// Binds every routine of FormatCommandBindings() into the menu command
+// table, each run on `context` (which must outlive the menus); a routine's
+// MenuAfter becomes MenuResult: kStay 0, kParent -1, kClose leaves the
+// chosen entry the menus set.
+void BindFormatCommands(MenuRunner& menus, CommandContext& context);
+
+}  // namespace planix

@@ -41,6 +41,7 @@
 #include "store/date_time.h"
 #include "store/error_state.h"
 #include "store/memory_manager.h"
+#include "store/range_registry.h"
 #include "store/real_number.h"
 
 namespace planix {
@@ -297,6 +298,8 @@ class CellStore {
   // Highest column and highest row in use (raised whenever a node is made).
   CellRef used_extent() const { return used_extent_; }
   void set_used_extent(CellRef extent) { used_extent_ = extent; }
+  // The ranges kept outside the cells, which structural commands adjust.
+  RangeRegistry& range_registry() { return ranges_; }
   ColumnWidths& column_widths() { return widths_; }
   const ColumnWidths& column_widths() const { return widths_; }
 
@@ -348,6 +351,7 @@ class CellStore {
   int group_count_ = 0;
   CellRef used_extent_{0, 0};
   ColumnWidths widths_;
+  RangeRegistry ranges_;
 
   std::vector<DependentLink> links_;  // id = index + 1
   std::vector<uint32_t> free_links_;

@@ -33,7 +33,8 @@ MenuAfter SetColumnWidthCommand(CommandContext& context) {
   const int column = window.CurrentCell().column;
   const uint8_t before = widths.RawWidth(column);
   const int limit = InteractiveLimit(window);
-  const int start = std::min(before == ColumnWidths::kUseGlobal ? window.GlobalWidth() : before, limit);
+  const int start =
+      std::min(before == ColumnWidths::kUseGlobal ? window.GlobalWidth() : before, limit);
   const bool done = context.dialogue.AdjustColumnWidth(column, start, limit, [&](int width) {
     widths.SetWidth(column, static_cast<uint8_t>(std::clamp(width, 0, limit)));
     window.ColumnWidthsChanged();

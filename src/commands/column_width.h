@@ -26,10 +26,10 @@ inline constexpr int kMaxColumnSkip = 255;
 // Sets every (skip + 1)th column of the range's columns, from its first.
 void SetColumnRangeWidth(ColumnWidths& widths, RangeRef range, int width, int skip);
 
-MenuAfter SetColumnWidthCommand(CommandContext& context);     // 118
-MenuAfter ResetColumnWidthCommand(CommandContext& context);   // 119
-MenuAfter SetGlobalWidthCommand(CommandContext& context);     // 120
-MenuAfter HideColumnCommand(CommandContext& context);         // 121
-MenuAfter ColumnRangeWidthCommand(CommandContext& context);   // 122
+MenuAfter SetColumnWidthCommand(CommandContext& context);    // 118
+MenuAfter ResetColumnWidthCommand(CommandContext& context);  // 119
+MenuAfter SetGlobalWidthCommand(CommandContext& context);    // 120
+MenuAfter HideColumnCommand(CommandContext& context);        // 121
+MenuAfter ColumnRangeWidthCommand(CommandContext& context);  // 122
 
 }  // namespace planix

@@ -32,6 +32,8 @@ constexpr std::array kBindings{
 
 }  // namespace
 
-std::span<const CommandBinding> FormatCommandBindings() { return kBindings; }
+std::span<const CommandBinding> FormatCommandBindings() {
+  return kBindings;
+}
 
 }  // namespace planix

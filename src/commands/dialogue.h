@@ -80,8 +80,8 @@ class Dialogue {
   // A multiple-choice question: the words of `option_text` ("/" before a
   // word starts a second column), one description per word. Returns the
   // chosen word 1..count, or count + 1 after ESC.
-  virtual int ChooseOption(std::string_view option_text,
-                           std::span<const std::string> descriptions, int choice) = 0;
+  virtual int ChooseOption(std::string_view option_text, std::span<const std::string> descriptions,
+                           int choice) = 0;
   // Entry `index` of the message table (the descriptions of the questions'
   // words); empty outside it.
   virtual std::string MessageEntry(int index) = 0;

@@ -98,7 +98,8 @@ uint8_t FormatItemByte(int item, int digits) {
   if (item < 1 || item > kFormatItems) return format_byte::kGeneral;
   const FormatItem& entry = kItems[static_cast<size_t>(item - 1)];
   if (!entry.digits) return entry.base;
-  uint8_t byte = static_cast<uint8_t>((entry.base & 0xF0) | std::clamp(digits, 0, kMaxFormatDigits));
+  uint8_t byte =
+      static_cast<uint8_t>((entry.base & 0xF0) | std::clamp(digits, 0, kMaxFormatDigits));
   if (entry.code == 12 || entry.code == 14 || entry.code == 17) byte |= 0x08;
   return byte;
 }
@@ -152,7 +153,8 @@ bool ApplyRangeFormat(CellStore& store, RangeRef range, uint8_t format, int page
         continue;
       }
       if (box && store.KindOfRecord(record) != CellKind::kBlank) continue;
-      store.SetFormat(record, static_cast<FormatByte>((store.FormatOf(record) & kProtectedBit) | low));
+      store.SetFormat(record,
+                      static_cast<FormatByte>((store.FormatOf(record) & kProtectedBit) | low));
     }
     return true;
   });

@@ -68,10 +68,10 @@ bool ApplyRangeFormat(CellStore& store, RangeRef range, uint8_t format, int page
 // when a blank could not be made.
 bool ApplyRangeProtection(CellStore& store, RangeRef range, bool protect);
 
-MenuAfter RangeFormatCommand(CommandContext& context);       // 25
-MenuAfter GlobalFormatCommand(CommandContext& context);      // 82
-MenuAfter RangeProtectionCommand(CommandContext& context);   // 26
-MenuAfter ProtectionOnCommand(CommandContext& context);      // 141
-MenuAfter ProtectionOffCommand(CommandContext& context);     // 142
+MenuAfter RangeFormatCommand(CommandContext& context);      // 25
+MenuAfter GlobalFormatCommand(CommandContext& context);     // 82
+MenuAfter RangeProtectionCommand(CommandContext& context);  // 26
+MenuAfter ProtectionOnCommand(CommandContext& context);     // 141
+MenuAfter ProtectionOffCommand(CommandContext& context);    // 142
 
 }  // namespace planix

@@ -48,8 +48,7 @@ std::optional<RangeRef> ParseRangeAnswer(std::string_view text, CellRef cursor, 
   return named->Normalized();
 }
 
-std::vector<std::string> RangeNameListLines(const std::vector<NamedRange>& names,
-                                            int page_length) {
+std::vector<std::string> RangeNameListLines(const std::vector<NamedRange>& names, int page_length) {
   std::vector<std::string> lines;
   lines.reserve(names.size());
   for (const NamedRange& entry : names) {
@@ -75,8 +74,8 @@ MenuAfter GotoCommand(CommandContext& context) {
         context.hooks.range_names ? context.hooks.range_names() : std::vector<NamedRange>{};
     if (names.empty()) return MenuAfter::kClose;
     const std::vector<std::string> lines = RangeNameListLines(names, window.PageLength());
-    const int pick = dialogue.PickFromList(lines, static_cast<int>(kListLine),
-                                           " GOTO : Select Range Name ");
+    const int pick =
+        dialogue.PickFromList(lines, static_cast<int>(kListLine), " GOTO : Select Range Name ");
     if (pick < 1 || pick > static_cast<int>(names.size())) return MenuAfter::kClose;
     const RangeRef range = names[static_cast<size_t>(pick - 1)].range.Normalized();
     if (range.IsValid()) window.GoTo(range.First());

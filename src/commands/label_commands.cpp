@@ -31,8 +31,7 @@ uint8_t LabelPrefixOfItem(int item) {
 }
 
 std::optional<uint8_t> ChooseLabelPrefix(Dialogue& dialogue) {
-  const int item =
-      AskQuestion(dialogue, OptionQuestion::kLabelPrefix, LabelPrefixOptionText(), 1);
+  const int item = AskQuestion(dialogue, OptionQuestion::kLabelPrefix, LabelPrefixOptionText(), 1);
   if (item < 1 || item > static_cast<int>(kPrefixes.size())) return std::nullopt;
   return LabelPrefixOfItem(item);
 }

@@ -19,10 +19,10 @@ namespace planix {
 
 namespace {
 
-constexpr uint8_t kBarChar = 177;      // ▒
-constexpr uint8_t kLeftMark = 0x11;    // ◄
-constexpr uint8_t kRightMark = 0x10;   // ►
-constexpr int kDragReach = 4;          // a press further from the column ends the command
+constexpr uint8_t kBarChar = 177;     // ▒
+constexpr uint8_t kLeftMark = 0x11;   // ◄
+constexpr uint8_t kRightMark = 0x10;  // ►
+constexpr int kDragReach = 4;         // a press further from the column ends the command
 constexpr int kDragPollMs = 20;
 
 }  // namespace

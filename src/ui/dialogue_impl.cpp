@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/command_bindings.h"
+#include "commands/goto_command.h"
 #include "store/cell_ref.h"
 #include "store/cell_store.h"
 #include "store/column_widths.h"
@@ -55,7 +56,9 @@ bool DialogueImpl::PointRange(std::string_view prompt, bool anchored, RangeRef& 
   return prompts_.PointRange(prompt, anchored, range);
 }
 
-const std::string& DialogueImpl::RangeText() const { return prompts_.range_text(); }
+const std::string& DialogueImpl::RangeText() const {
+  return prompts_.range_text();
+}
 
 int DialogueImpl::ChooseOption(std::string_view option_text,
                                std::span<const std::string> descriptions, int choice) {
@@ -75,14 +78,15 @@ std::string DialogueImpl::MessageEntry(int index) {
 
 int DialogueImpl::PickFromList(std::span<const std::string> items, int stride,
                                std::string_view title) {
-  const int chosen =
-      menus_.PickFromList(items, stride, static_cast<int>(items.size()), title);
+  const int chosen = menus_.PickFromList(items, stride, static_cast<int>(items.size()), title);
   last_was_choice_ = true;
   choice_done_ = chosen >= 1;
   return chosen;
 }
 
-void DialogueImpl::ShowError(std::string_view message) { prompts_.ShowError(message); }
+void DialogueImpl::ShowError(std::string_view message) {
+  prompts_.ShowError(message);
+}
 
 void DialogueImpl::ShowMessageBox(int line, std::string_view text) {
   prompts_.ShowMessageBox(line, text);
@@ -110,7 +114,9 @@ DisplaySheetWindow::DisplaySheetWindow(TextScreen& screen, WorksheetDisplay& dis
                                        CellStore& store)
     : screen_(screen), display_(display), store_(store) {}
 
-CellRef DisplaySheetWindow::CurrentCell() const { return display_.CurrentCell(); }
+CellRef DisplaySheetWindow::CurrentCell() const {
+  return display_.CurrentCell();
+}
 
 void DisplaySheetWindow::GoTo(CellRef cell) {
   if (!cell.IsValid()) return;
@@ -127,7 +133,9 @@ void DisplaySheetWindow::SetGlobalFormat(uint8_t format) {
   for (PaneState& pane : window.panes) pane.default_format = format;
 }
 
-int DisplaySheetWindow::GlobalWidth() const { return display_.pane().default_width; }
+int DisplaySheetWindow::GlobalWidth() const {
+  return display_.pane().default_width;
+}
 
 void DisplaySheetWindow::SetGlobalWidth(int width) {
   WindowRecord& window = display_.windows().current();
@@ -136,9 +144,13 @@ void DisplaySheetWindow::SetGlobalWidth(int width) {
   ColumnWidthsChanged();
 }
 
-int DisplaySheetWindow::WindowWidth() const { return display_.WindowWidth(); }
+int DisplaySheetWindow::WindowWidth() const {
+  return display_.WindowWidth();
+}
 
-int DisplaySheetWindow::PageLength() const { return display_.settings().page_length; }
+int DisplaySheetWindow::PageLength() const {
+  return display_.settings().page_length;
+}
 
 void DisplaySheetWindow::ColumnWidthsChanged() {
   // Setting the pointer again re-fits the columns and scrolls the pointer's
@@ -148,9 +160,13 @@ void DisplaySheetWindow::ColumnWidthsChanged() {
   display_.RedrawWindow();
 }
 
-void DisplaySheetWindow::RedrawWindow() { display_.RedrawWindow(); }
+void DisplaySheetWindow::RedrawWindow() {
+  display_.RedrawWindow();
+}
 
-void DisplaySheetWindow::RedrawScreen() { display_.RedrawScreen(); }
+void DisplaySheetWindow::RedrawScreen() {
+  display_.RedrawScreen();
+}
 
 void DisplaySheetWindow::ShowProgress(CellRef cell) {
   const DisplaySettings& settings = display_.settings();
@@ -159,7 +175,9 @@ void DisplaySheetWindow::ShowProgress(CellRef cell) {
                     settings.indicator_row, screen_.colours().Attr(Colour::kBottom));
 }
 
-void DisplaySheetWindow::EndProgress() { display_.DrawStatusLine(); }
+void DisplaySheetWindow::EndProgress() {
+  display_.DrawStatusLine();
+}
 
 void DisplaySheetWindow::PicturesChanged() {
   if (pictures_changed_) pictures_changed_();
@@ -190,6 +208,11 @@ void BindFormatCommands(MenuRunner& menus, CommandContext& context) {
       }
     });
   }
+}
+
+void RunGotoKey(CommandContext& context, WorksheetDisplay& display) {
+  GotoCommand(context);
+  display.ClearControlPanel();
 }
 
 }  // namespace planix

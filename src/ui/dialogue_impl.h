@@ -45,8 +45,7 @@ class DialogueImpl : public Dialogue {
   int ChooseOption(std::string_view option_text, std::span<const std::string> descriptions,
                    int choice) override;
   std::string MessageEntry(int index) override;
-  int PickFromList(std::span<const std::string> items, int stride,
-                   std::string_view title) override;
+  int PickFromList(std::span<const std::string> items, int stride, std::string_view title) override;
   void ShowError(std::string_view message) override;
   void ShowMessageBox(int line, std::string_view text) override;
   int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width,
@@ -100,5 +99,9 @@ class DisplaySheetWindow : public SheetWindow {
 // MenuAfter becomes MenuResult: kStay 0, kParent -1, kClose leaves the
 // chosen entry the menus set.
 void BindFormatCommands(MenuRunner& menus, CommandContext& context);
+
+// The go-to key of READY mode: GotoCommand, then the control panel cleared
+// as after the menus, since the question stood on its second line.
+void RunGotoKey(CommandContext& context, WorksheetDisplay& display);
 
 }  // namespace planix

@@ -18,9 +18,13 @@ constexpr size_t kNameSlot = 13;  // characters per name in the names table
 constexpr int kBoxTop = 3;
 constexpr int kCentreFlag = 256;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-std::string NameOf(const BoxField& field) { return field.name.substr(0, kNameSlot); }
+std::string NameOf(const BoxField& field) {
+  return field.name.substr(0, kNameSlot);
+}
 
 bool EditKey(KeyCode key) {
   return key >= 32 || key == key::kEdit || key == key::kBackspace || key == key::kDel;
@@ -49,7 +53,8 @@ int Prompts::EditFieldsBox(std::string_view title, std::span<BoxField> fields, i
   }
   // " name: value " inside the frame.
   const int inner = std::min(longest + width + 4, cols - 2);
-  const int left = std::clamp(cols / 2 - (longest + width + 2) / 2 - 2, 0, std::max(cols - inner - 2, 0));
+  const int left =
+      std::clamp(cols / 2 - (longest + width + 2) / 2 - 2, 0, std::max(cols - inner - 2, 0));
   const int right = left + inner + 1;
   const int bottom = std::min(next_row, settings.screen_rows - 1);
   const ColourTable& colours = screen_.colours();

@@ -87,8 +87,8 @@ std::string AddExtension(std::string_view name, std::string_view extension) {
   return out;
 }
 
-Prompts::Prompts(KeyInput& keys, TextScreen& screen, WorksheetDisplay& display,
-                 EditLine& edit_line, RangePointer& pointer, FormulaEngine& engine)
+Prompts::Prompts(KeyInput& keys, TextScreen& screen, WorksheetDisplay& display, EditLine& edit_line,
+                 RangePointer& pointer, FormulaEngine& engine)
     : keys_(keys),
       screen_(screen),
       display_(display),
@@ -169,7 +169,8 @@ KeyCode Prompts::AskText(std::string_view prompt, std::string& answer,
 KeyCode Prompts::AskTextInBox(std::string_view prompt, std::string& answer,
                               const TextPromptOptions& options) {
   const int cols = display_.settings().screen_cols;
-  const int top = std::clamp(settings_.menu_row, 0, std::max(display_.settings().screen_rows - 3, 0));
+  const int top =
+      std::clamp(settings_.menu_row, 0, std::max(display_.settings().screen_rows - 3, 0));
   ColourTable& colours = screen_.colours();
   ScopedRect rect(screen_, 0, top, cols, 3);
   if (CanDrawPanel()) {
@@ -208,8 +209,8 @@ bool Prompts::AskNumber(std::string_view prompt, double& value, KeyCode first_ke
 
 bool Prompts::AskInteger(int low, int high, std::string_view prompt, int& value) {
   if (low > high) std::swap(low, high);
-  const std::string full = std::string(prompt) + "[" + std::to_string(low) + ".." +
-                           std::to_string(high) + "] ? ";
+  const std::string full =
+      std::string(prompt) + "[" + std::to_string(low) + ".." + std::to_string(high) + "] ? ";
   double number = value;
   if (!AskNumber(full, number, key::kNone)) return false;
   // Clamped before rounding, so a huge answer never reaches an integer

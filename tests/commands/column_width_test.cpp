@@ -18,8 +18,8 @@ TEST_F(CommandFixture, ColumnRangeWidthWithSkip) {
   ColumnRangeWidthCommand(context);
   EXPECT_EQ(Raw(store.column_widths(), 7), (std::vector<int>{12, 255, 12, 255, 12, 255, 255}));
   EXPECT_EQ(dialogue.asked,
-            (std::vector<std::string>{"Enter Column Range to Modify ", "Enter Column Width: ",
-                                      "Columns to Skip: "}));
+            (std::vector<std::string>{"Enter Column Range to Modify ",
+                                      "Enter Column Width: ", "Columns to Skip: "}));
   EXPECT_EQ(dialogue.bounds, (std::vector<std::pair<int, int>>{{0, 72}, {0, 255}}));
   EXPECT_EQ(dialogue.offered_integers, (std::vector<int>{9, 0}));
   EXPECT_EQ(state.width_skip, 1);

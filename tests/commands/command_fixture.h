@@ -23,7 +23,9 @@ namespace planix {
 inline CellRef At(int column, int row) {
   return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
 }
-inline RangeRef Span(int c1, int r1, int c2, int r2) { return RangeRef::Of(At(c1, r1), At(c2, r2)); }
+inline RangeRef Span(int c1, int r1, int c2, int r2) {
+  return RangeRef::Of(At(c1, r1), At(c2, r2));
+}
 
 class ScriptedDialogue : public Dialogue {
  public:

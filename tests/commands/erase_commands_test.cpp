@@ -8,8 +8,8 @@ namespace planix {
 namespace {
 
 TEST_F(CommandFixture, RangeEraseKeepsFormatsAndSparesProtectedCells) {
-  Number(At(0, 0), 1, 0x03);   // unprotected Fixed 3
-  Number(At(0, 1), 2);         // protected default
+  Number(At(0, 0), 1, 0x03);  // unprotected Fixed 3
+  Number(At(0, 1), 2);        // protected default
   Label(At(1, 0), "text", 0x7F);
   store.set_protection(true);
   dialogue.ranges = {Span(0, 0, 1, 1)};

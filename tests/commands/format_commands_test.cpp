@@ -12,8 +12,7 @@ struct FormatCase {
   int expected;  // -1: nothing chosen
 };
 
-class ChooseFormatTest : public CommandFixture,
-                         public ::testing::WithParamInterface<FormatCase> {};
+class ChooseFormatTest : public CommandFixture, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(ChooseFormatTest, BuildsTheByte) {
   const FormatCase& c = GetParam();

@@ -23,8 +23,8 @@ TEST_F(GotoFixture, AnswersThatMove) {
     std::string answer;
     CellRef target;
   } cases[] = {
-      {"c3", At(2, 2)},        {" b2..a1 ", At(0, 0)}, {"$IV$8192", At(255, 8191)},
-      {"sales", At(1, 4)},     {"cursor", At(5, 6)},   {"A1.B2", At(0, 0)},
+      {"c3", At(2, 2)},    {" b2..a1 ", At(0, 0)}, {"$IV$8192", At(255, 8191)},
+      {"sales", At(1, 4)}, {"cursor", At(5, 6)},   {"A1.B2", At(0, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);

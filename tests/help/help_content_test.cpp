@@ -204,7 +204,12 @@ TEST_F(HelpContent, NamesSuitTheQuickSearch) {
     auto first = [](const std::string& s) { return static_cast<uint8_t>(s[0]); };
     EXPECT_LE(first(before), first(name)) << before << " before " << name;
     if (first(before) == first(name) && name[0] != '/') {
-      EXPECT_TRUE(NaturalLess(before, name)) << before << " before " << name;
+      // Macro words go by the word: {D} before {DEFAULT}.
+      auto key = [](std::string s) {
+        if (s[0] == '{' && s.back() == '}') s.pop_back();
+        return s;
+      };
+      EXPECT_TRUE(NaturalLess(key(before), key(name))) << before << " before " << name;
     }
   }
 }

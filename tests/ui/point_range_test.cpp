@@ -118,7 +118,7 @@ TEST_F(PointRangeTest, DotMovesTheFreeCornerRoundTheRange) {
   Extended(scan::kRight, 2);
   Extended(scan::kDown, 2);  // B2..D4, pointer on D4
   Type(".");                 // the pointer goes to the corner in the anchor's column: B4
-  Extended(scan::kLeft);  // moves that corner: A4, the anchor D2
+  Extended(scan::kLeft);     // moves that corner: A4, the anchor D2
   Enter();
   RangeRef range;
   Finish([&] { prompts.AskRange("FORMAT", range); });

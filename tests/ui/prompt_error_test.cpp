@@ -74,8 +74,8 @@ struct PlaceCase {
 
 TEST(MessageBoxPlace, CentredAndNeverOffTheScreen) {
   const PlaceCase cases[] = {
-      {14, 2, 80, 20, 40, 8},   {70, 1, 80, 3, 74, 7},   {100, 1, 80, 1, 78, 7},
-      {10, 2, 132, 46, 40, 8},  {10, 1, 40, 1, 38, 7},   {5, 30, 80, 20, 40, 21},
+      {14, 2, 80, 20, 40, 8},  {70, 1, 80, 3, 74, 7}, {100, 1, 80, 1, 78, 7},
+      {10, 2, 132, 46, 40, 8}, {10, 1, 40, 1, 38, 7}, {5, 30, 80, 20, 40, 21},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " in " << c.cols);

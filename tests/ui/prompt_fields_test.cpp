@@ -6,9 +6,10 @@ namespace planix {
 namespace {
 
 struct FieldBox : PromptFixture, ::testing::Test {
-  std::vector<BoxField> fields{
-      {"MAIN", true, "Sales"}, {"SECOND", true, ""}, {"X-AXIS", true, "Month"},
-      {"QUIT.", false, ""}};
+  std::vector<BoxField> fields{{"MAIN", true, "Sales"},
+                               {"SECOND", true, ""},
+                               {"X-AXIS", true, "Month"},
+                               {"QUIT.", false, ""}};
 };
 
 TEST_F(FieldBox, EditsAFieldInPlace) {

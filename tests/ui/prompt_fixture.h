@@ -37,7 +37,9 @@ namespace planix {
 inline CellRef At(int column, int row) {
   return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
 }
-inline RangeRef Span(int c1, int r1, int c2, int r2) { return RangeRef::Of(At(c1, r1), At(c2, r2)); }
+inline RangeRef Span(int c1, int r1, int c2, int r2) {
+  return RangeRef::Of(At(c1, r1), At(c2, r2));
+}
 
 inline std::unique_ptr<FrontEnd> ScriptFrontEnd(std::string_view script) {
   if (script.empty()) return nullptr;
@@ -116,7 +118,8 @@ struct PromptFixture {
   }
   int Beeps() const {
     int n = 0;
-    for (const std::string& line : const_cast<Machine&>(machine).events().Lines()) n += line == "beep";
+    for (const std::string& line : const_cast<Machine&>(machine).events().Lines())
+      n += line == "beep";
     return n;
   }
   int FormatOf(CellRef cell) {

@@ -111,7 +111,9 @@ TEST_F(PromptText, InBoxDrawsAFrameWithThePromptOnTop) {
   Enter();
   Finish([&] { prompts.AskTextInBox("Confirm", answer); });
   EXPECT_EQ(top, "\xDA\xC4 Confirm \xC4");
-  EXPECT_EQ(inside.substr(0, 5), "\xB3" "cmd ");
+  EXPECT_EQ(inside.substr(0, 5),
+            "\xB3"
+            "cmd ");
   EXPECT_EQ(inside.back(), '\xB3');
 }
 

@@ -14,9 +14,11 @@
 
 namespace planix {
 
+struct AuditServices;
 class CellStore;
 class Dialogue;
 class FormulaEngine;
+class RangeNameTable;
 class SheetWindow;
 
 // The report of a command that could not get memory for a cell.
@@ -60,6 +62,11 @@ struct CommandContext {
   SheetWindow& window;
   CommandState& state;
   CommandHooks hooks;
+  // The range names (commands/range_names.h) and what the audit commands
+  // draw and print on (commands/audit_commands.h). Null: those commands end
+  // at once.
+  RangeNameTable* names = nullptr;
+  AuditServices* audit = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

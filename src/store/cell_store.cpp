@@ -39,6 +39,7 @@ void CellStore::Clear() {
   free_links_.clear();
   links_in_use_ = 0;
   memory_.ResetNodePages();
+  retired_.clear();
   used_extent_ = CellRef{0, 0};
 }
 
@@ -447,6 +448,12 @@ bool CellStore::SetRowHead(int row, NodeHandle head) {
   return true;
 }
 
+void CellStore::RetireNode(NodeHandle n) {
+  SetNodeNext(n, 0);
+  SetNodeRecord(n, 0);
+  retired_.push_back(n);
+}
+
 void CellStore::ClearHints() {
   for (auto& group : groups_) {
     if (group) group->hint.fill(0);
@@ -682,6 +689,13 @@ std::string CellStore::CheckStore() {
     }
   }
   if (groups != group_count_) return "row group count is off";
+  for (NodeHandle n : retired_) {
+    if (!memory_.IsNodeAllocated(n)) return "retired node is not an allocated slot";
+    if (node_seen[seen_index(n)]) return "retired node is in a row";
+    node_seen[seen_index(n)] = 1;
+    if (NodeRecord(n) != 0) return "retired node has a record";
+    ++nodes;
+  }
   if (nodes != memory_.nodes_in_use()) {
     return std::to_string(memory_.nodes_in_use() - nodes) + " allocated nodes are in no row";
   }

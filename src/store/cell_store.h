@@ -202,6 +202,12 @@ class CellStore {
   bool SetRowHead(int row, NodeHandle head);
   // Forgets every row's hint (after re-linking rows).
   void ClearHints();
+  // Takes a deleted position's node out of use for good: the caller has
+  // freed its record and unlinked it from its row. The slot stays allocated
+  // until the sheet is cleared, so a handle that some formula still holds
+  // never comes to name another cell; without a record it reads as an
+  // invalid reference.
+  void RetireNode(NodeHandle node);
 
   // --- Records ----------------------------------------------------------------
   // `record` is a BlockHandle from NodeRecord/FindCell; 0 is not allowed.
@@ -357,6 +363,7 @@ class CellStore {
   std::vector<uint32_t> free_links_;
   uint32_t links_in_use_ = 0;
   uint32_t string_bytes_ = 0;  // heap bytes held by string values
+  std::vector<NodeHandle> retired_;  // nodes of deleted positions, in no row
 };
 
 template <class F>

@@ -13,6 +13,7 @@
 #include "ui/prompt.h"
 #include "ui/text_screen.h"
 #include "ui/worksheet_display.h"
+#include "ui/worksheet_display_layout.h"
 
 namespace planix {
 
@@ -153,10 +154,21 @@ int DisplaySheetWindow::PageLength() const {
 }
 
 void DisplaySheetWindow::ColumnWidthsChanged() {
-  // Setting the pointer again re-fits the columns and scrolls the pointer's
-  // column back into view when it grew past the window's edge.
+  // Setting the pointer again re-fits the columns; a pointer column that
+  // now runs past the window's right edge scrolls the window right until it
+  // fits (or is the first scrolling column).
   const CellRef cell = display_.CurrentCell();
   display_.SetPointer(cell.column, cell.row);
+  PaneState& pane = display_.pane();
+  ColumnLayout layout;
+  layout.Refresh(store_.column_widths(), pane.default_width);
+  const int room = ScrollingWidth(pane, layout);
+  if (cell.column >= pane.ScrollingColumnStart()) {
+    while (pane.first_visible_column < cell.column &&
+           layout.Span(pane.first_visible_column, cell.column + 1) > room) {
+      ++pane.first_visible_column;
+    }
+  }
   display_.RedrawWindow();
 }
 

@@ -232,8 +232,9 @@ void OptionChooser::DrawWord(const OptionBox& box, const OptionBoxLayout& layout
   if (word.separator) {
     const bool first_column = i < box.column_height;
     const bool last_column = box.Columns() == 1 || !first_column;
-    if (first_column)
+    if (first_column) {
       screen_.WriteAttr(std::string(1, static_cast<char>(kTeeLeft)), col - 1, row, bk);
+    }
     screen_.WriteAttr(std::string(static_cast<size_t>(cell), static_cast<char>(kLine)), col, row,
                       bk);
     if (last_column) {

@@ -127,8 +127,8 @@ Walk WalkHelpFile(const std::string& bytes) {
       // A line cut by the decoder would be exactly kMaxHelpLineChars long,
       // so one within the shown width is whole.
       if (topic.lines[n].size() > kShownWidth) {
-        fault(topic.name + " line " + std::to_string(n + 1) + " is wider than the window: " +
-              topic.lines[n]);
+        fault(topic.name + " line " + std::to_string(n + 1) +
+              " is wider than the window: " + topic.lines[n]);
       }
     }
     walk.topics.push_back(std::move(topic));
@@ -263,8 +263,11 @@ TEST_F(HelpContent, EveryFunctionHasItsTopic) {
 // A fresh sheet for the examples of one topic, entries typed in as cell
 // entry stores them. The cell pointer (CURSOR, @CELLPT) stands on A1.
 struct ExampleSheet {
-  ExampleSheet() : memory(errors, {}), store(memory, errors), engine(store, errors),
-                   entry(store, engine, errors) {
+  ExampleSheet()
+      : memory(errors, {}),
+        store(memory, errors),
+        engine(store, errors),
+        entry(store, engine, errors) {
     engine.settings().cursor = [] { return CellRef{0, 0}; };
   }
   ErrorState errors;
@@ -448,28 +451,30 @@ TEST_F(HelpContent, EveryMenuItemHasItsTopic) {
   }
   std::vector<std::string> in_help;
   for (const std::string& name : shipped) {
-    if (std::find(expected.begin(), expected.end(), name) != expected.end()) in_help.push_back(name);
+    if (std::find(expected.begin(), expected.end(), name) != expected.end())
+      in_help.push_back(name);
   }
   EXPECT_EQ(in_help, in_tree) << "the menu topics are not in the order of the tree";
 }
 
-// A cross reference "see NAME" names a topic that exists.
+// A cross reference "see NAME" names a topic that exists, also when the line
+// breaks after "see".
 TEST_F(HelpContent, CrossReferencesLead) {
   for (const Topic& topic : walk_->topics) {
-    for (const std::string& line : topic.lines) {
-      for (size_t at = line.find("see "); at != std::string::npos; at = line.find("see ", at + 1)) {
-        if (at > 0 && std::isalpha(static_cast<unsigned char>(line[at - 1]))) continue;
-        size_t begin = at + 4;
-        size_t end = line.find_first_of(" ,;)", begin);
-        std::string name = line.substr(begin, end == std::string::npos ? end : end - begin);
-        while (!name.empty() && (name.back() == '.' || name.back() == ':')) name.pop_back();
-        bool looks_like_topic =
-            name.size() >= 2 &&
-            std::none_of(name.begin(), name.end(), [](char c) { return std::islower(c); }) &&
-            std::any_of(name.begin(), name.end(), [](char c) { return std::isupper(c); });
-        if (!looks_like_topic) continue;
-        EXPECT_NE(Find(name), nullptr) << topic.name << " refers to " << name << ": " << line;
-      }
+    std::string text;
+    for (const std::string& line : topic.lines) text += Trim(line) + " ";
+    for (size_t at = text.find("see "); at != std::string::npos; at = text.find("see ", at + 1)) {
+      if (at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]))) continue;
+      size_t begin = at + 4;
+      size_t end = text.find_first_of(" ,;)", begin);
+      std::string name = text.substr(begin, end == std::string::npos ? end : end - begin);
+      while (!name.empty() && (name.back() == '.' || name.back() == ':')) name.pop_back();
+      bool looks_like_topic =
+          name.size() >= 2 &&
+          std::none_of(name.begin(), name.end(), [](char c) { return std::islower(c); }) &&
+          std::any_of(name.begin(), name.end(), [](char c) { return std::isupper(c); });
+      if (!looks_like_topic) continue;
+      EXPECT_NE(Find(name), nullptr) << topic.name << " refers to " << name;
     }
   }
 }

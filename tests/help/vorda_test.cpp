@@ -3,7 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,8 +90,16 @@ TEST(Vorda, ShowsTheSecondTopic) {
 
 // The help file the build ships, opened the way planix opens it.
 TEST(Vorda, ShowsTheShippedHelp) {
-  const std::string source = std::string(PLANIX_SOURCE_DIR) + "/data/help/planix.txt";
-  HelpBuild build = BuildHelpFile({{source, ReadFileBytes(source)}});
+  // The sources in the order the build takes them: their names sorted.
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(PLANIX_SOURCE_DIR) + "/data/help")) {
+    if (entry.path().extension() == ".txt") names.push_back(entry.path().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<HelpSourceFile> sources;
+  for (const std::string& name : names) sources.push_back({name, ReadFileBytes(name)});
+  HelpBuild build = BuildHelpFile(sources);
   ASSERT_TRUE(build.errors.empty());
   ASSERT_GE(build.topics.size(), 2u);
   Result r = RunVorda({"--keys={Down}{Enter}{Down}", "/Q",

@@ -92,6 +92,7 @@ struct MenuFixture {
 
   explicit MenuFixture(std::string_view script = {})
       : machine(MachineOptions{}, ScriptFrontEnd(script)) {
+    screen.SetFontCode(2);  // 25 rows
     screen.SetScreen(0);
     FillBackground();
     menus.hooks().show_error = [this](std::string_view message) { errors.emplace_back(message); };

@@ -9,8 +9,8 @@ struct PointRangeTest : PromptFixture, ::testing::Test {
 
   // Runs until the queued keys are used up, with the question still open.
   template <class F>
-  void RunOutOfKeys(F&& dialogue) {
-    EXPECT_THROW(dialogue(), SessionEnd);
+  void RunOutOfKeys(F&& question) {
+    EXPECT_THROW(question(), SessionEnd);
   }
   // Screen column and row of a cell in the first window (columns of 9).
   static int CellCol(int column) { return 6 + 9 * column; }

@@ -159,6 +159,16 @@ TEST_F(CommandKeys, InteractiveWidthDrawsItsBar) {
   EXPECT_EQ(Chars(6, 1, 12), "\x11" + std::string(9, '\xB1') + "\x10" + ".");
 }
 
+TEST_F(CommandKeys, WideningTheLastColumnScrollsItIntoView) {
+  display.SetPointer(7, 0);  // H, the last column shown
+  Extended(scan::kRight, 11);
+  Enter();
+  Run(SetColumnWidthCommand);
+  EXPECT_EQ(store.column_widths().RawWidth(7), 20);
+  EXPECT_GT(display.pane().first_visible_column, 0);
+  EXPECT_EQ(display.CurrentCell(), At(7, 0));
+}
+
 TEST_F(CommandKeys, GlobalWidthByKeys) {
   Extended(scan::kLeft, 2);
   Enter();

@@ -36,7 +36,9 @@ TEST_F(ErrorBox, EscClosesItAndRedraws) {
   std::istringstream a(before), b(Screen());
   std::string la, lb;
   for (int row = 0; std::getline(a, la) && std::getline(b, lb); ++row) {
-    if (row >= 2) EXPECT_EQ(la, lb) << "row " << row;
+    if (row >= 2) {
+      EXPECT_EQ(la, lb) << "row " << row;
+    }
   }
   EXPECT_FALSE(KeysLeft());
 }

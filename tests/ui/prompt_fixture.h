@@ -130,9 +130,9 @@ struct PromptFixture {
 
 // Runs a dialogue that must end before the queued keys run out.
 template <class F>
-void Finish(F&& dialogue) {
+void Finish(F&& question) {
   try {
-    dialogue();
+    question();
   } catch (const SessionEnd&) {
     ADD_FAILURE() << "the dialogue read more keys than were queued";
   }

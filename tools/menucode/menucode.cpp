@@ -233,8 +233,9 @@ void ReadMenu(std::string_view text, int number, Tree& tree, Errors& errors) {
       continue;
     }
     EntrySource source{*item, {}};
-    if (slash != std::string_view::npos)
+    if (slash != std::string_view::npos) {
       source.submenu = std::string(Trim(entry.substr(slash + 1)));
+    }
     menu.entries.push_back(std::move(source));
   }
   tree.menus.push_back(std::move(menu));
@@ -298,9 +299,10 @@ void CheckTree(const Tree& tree, Errors& errors) {
     }
   }
   for (size_t m = 1; m < menu_reached.size(); ++m) {
-    if (!menu_reached[m])
+    if (!menu_reached[m]) {
       errors.At(tree.menus[m - 1].line,
                 "menu " + tree.menus[m - 1].name + " is not reached from the main menu");
+    }
   }
   for (size_t i = 1; i < item_reached.size(); ++i) {
     if (!item_reached[i] && fmt::HasRoutine(static_cast<int>(i))) {

@@ -53,6 +53,11 @@ struct CommandHooks {
   // Makes a new worksheet (every subsystem's part). Empty: the part of the
   // layers below the screen, ResetToNewWorksheet().
   std::function<void()> new_worksheet;
+  // Stores a text into a cell as if typed (cell entry's StoreEntry, which
+  // reports its own errors); false when nothing was stored. Empty: labels,
+  // numbers and formulas are told apart by their first character
+  // (EnterAsTyped, commands/structure_change.h).
+  std::function<bool(std::string_view text, CellRef cell)> store_entry;
 };
 
 struct CommandContext {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/dialogue.h"
-#include "shell/message_file_questions.h"
+#include "commands/message_questions.h"
 
 namespace planix {
 

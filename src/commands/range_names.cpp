@@ -28,7 +28,9 @@ RangeNameTable::RangeNameTable(RangeRegistry& registry) : registry_(registry) {
   });
 }
 
-RangeNameTable::~RangeNameTable() { registry_.Unregister(registration_); }
+RangeNameTable::~RangeNameTable() {
+  registry_.Unregister(registration_);
+}
 
 std::string RangeNameTable::CleanName(std::string_view text) {
   size_t begin = 0;

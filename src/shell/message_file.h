@@ -1,7 +1,7 @@
 // MessageTable, read from PLANIX.msg at start-up, and the reading of the two
 // user files beside the program (PLANIX.msg and PLANIX.prt). The stored form
 // of the message file is in shell/message_file_codec.h; which entries belong
-// to which question is in shell/message_file_questions.h.
+// to which question is in commands/message_questions.h.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "shell/message_file_questions.h"
+#include "commands/message_questions.h"
 #include "shell/printer_setup.h"
 
 namespace planix {

@@ -156,6 +156,8 @@ KeyCode Prompts::EditAnswer(std::string_view prompt, int column, int row, std::s
   const KeyCode end = edit_line_.Run(answer, edit_column, row, first);
   edit_line_.set_edit_mode(false);
   if (display_.mode_indicator() != indicator) display_.ShowModeIndicator(indicator);
+  // A click that accepted the answer must not reach the next question.
+  if (keys_.LeftButton()) keys_.WaitButtonsReleased();
   command_done_ = end != key::kEsc;
   if (!command_done_) answer = before;
   return end;

@@ -7,6 +7,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/process_runner.h"
+#include "commands/erase_commands.h"
 #include "shell/config_block.h"
 #include "shell/application_state.h"
 #include "shell/fatal_signals.h"
@@ -87,6 +88,16 @@ bool Application::StartUp() {
   state_->printer_setups = std::move(user_files.printer_setups);
 
   ShowBanner();
+  MenuFileResult menu_file = state_->menus->LoadMenuFile(machine_.files(), start.home_dir,
+                                                        start.start.alternate_menu);
+  if (menu_file.status != MenuFileStatus::kLoaded) {
+    screen_.SetScreen(0);
+    screen_.SetTextAttr(7);
+    screen_.ClearScreen();
+    screen_.WriteAt(menu_file.report, 0, 0);
+    exit_status_ = menu_file.exit_status;
+    return false;
+  }
   WaitForBanner();
   screen_.SetFontCode(start.font_code);
   screen_.SetScreen(start.screen_choice);
@@ -195,9 +206,37 @@ void Application::StartDisplay() {
   };
   engine.settings().cursor = [&display] { return display.CurrentCell(); };
   state_->entry = std::make_unique<CellEntryServices>(keys_, screen_, display, engine, errors_);
+  StartCommands();
   state_->entry->store().hooks().show_error = [this](std::string_view message) {
     ShowError(message);
   };
+}
+
+void Application::StartCommands() {
+  State& s = *state_;
+  const ConfigBlock& config = s.start.config;
+  MenuSettings& m = s.menu_settings;
+  m.menu_row = config.MenuRow();
+  m.menu_col = config.MenuCol();
+  m.menu_width = config.MenuWidth();
+  m.description_row = config.PanelRow() + 1;
+  m.screen_rows = config.ScreenRows();
+  m.screen_cols = config.ScreenCols();
+  m.vscroll_char = config.VScrollChar();
+  m.point_char = config.PointChar();
+  s.menus = std::make_unique<MenuRunner>(screen_, keys_, m);
+  s.prompts = std::make_unique<Prompts>(keys_, screen_, *s.display, s.entry->edit_line(),
+                                        s.entry->pointer(), *s.engine);
+  s.prompts->settings().menu_row = config.MenuRow();
+  s.dialogue = std::make_unique<DialogueImpl>(*s.prompts, *s.menus);
+  s.dialogue->set_message_entry([this](int i) { return state_->messages.Entry(i); });
+  s.sheet_window = std::make_unique<DisplaySheetWindow>(screen_, *s.display, *s.cells);
+  s.commands = std::make_unique<CommandContext>(
+      CommandContext{*s.cells, *s.engine, *s.dialogue, *s.sheet_window, s.command_state, {}});
+  s.commands->hooks.new_worksheet = [this] { ResetToNewWorksheet(*state_->commands); };
+  s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
+  s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
+  BindFormatCommands(*s.menus, *s.commands);
 }
 
 void Application::ShowBanner() {
@@ -248,6 +287,10 @@ void Application::StartHelpViewer() {
 }
 
 void Application::ShowError(std::string_view message) {
+  if (state_->prompts) {
+    state_->prompts->ShowError(message);
+    return;
+  }
   int width = static_cast<int>(message.size()) + 4;
   int left = std::max(0, (config().ScreenCols() - width) / 2);
   screen_.SaveRect(left, 10, width, 3);

@@ -47,6 +47,7 @@ class Application {
   void StartMemory();
   void StartFormulaEngine();
   void StartDisplay();
+  void StartCommands();
   void ShowBanner();
   void WaitForBanner();
   void RunReadyLoop();

@@ -15,7 +15,12 @@
 #include "store/international.h"
 #include "store/memory_manager.h"
 #include "formula/formula_engine.h"
+#include "commands/command_context.h"
 #include "ui/cell_entry_services.h"
+#include "ui/dialogue_impl.h"
+#include "ui/menu_runner.h"
+#include "ui/menu_settings.h"
+#include "ui/prompt.h"
 #include "ui/worksheet_display.h"
 
 namespace planix {
@@ -35,6 +40,13 @@ struct Application::State {
   DisplaySettings display_settings;
   std::unique_ptr<WorksheetDisplay> display;
   std::unique_ptr<CellEntryServices> entry;
+  MenuSettings menu_settings;
+  std::unique_ptr<MenuRunner> menus;
+  std::unique_ptr<Prompts> prompts;
+  std::unique_ptr<DialogueImpl> dialogue;
+  std::unique_ptr<DisplaySheetWindow> sheet_window;
+  CommandState command_state;
+  std::unique_ptr<CommandContext> commands;
 };
 
 }  // namespace planix

@@ -75,7 +75,7 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
       if (keys_.LeftButton()) {
         MouseClick(refresh_indicator);
       } else {
-        ShowError("Not available yet");
+        RunGotoKey(*state_->commands, display);
       }
       return;
     case key::kHelp:
@@ -179,22 +179,19 @@ void Application::EnterCell(KeyCode first_key) { state_->entry->cell_entry().Ent
 void Application::Recalculate() { state_->engine->Recalculate(); }
 
 void Application::OpenMainMenu() {
-  state_->memory->BeforeCommand();
+  State& s = *state_;
+  s.memory->BeforeCommand();
   keys_.WaitButtonsReleased();
-  keys_.SetBlankingSuppressed(true);
-  // Until the menu interpreter is in: "Q" then "Y" quits.
-  WorksheetDisplay& display = *state_->display;
-  display.ShowPanelText(" Quit");
-  KeyCode first = keys_.ReadKeyCode();
-  if (first == 'q' || first == 'Q') {
-    display.ShowPanelText(" No Yes");
-    KeyCode second = keys_.ReadKeyCode();
-    if (second == 'y' || second == 'Y') quit_requested_ = true;
-  }
+  s.menus->SetMenuTitle(" -Main-");
+  s.menus->SetMenuDepth(1);
+  s.menus->RunMainMenu();
+  s.menus->SetMenuDepth(1);
+  WorksheetDisplay& display = *s.display;
   display.ClearControlPanel();
   keys_.SetBlankingSuppressed(false);
   display.ShowMemoryGauge();
-  state_->memory->AfterCommand();
+  s.memory->AfterCommand();
+  if (s.command_state.quit_requested) quit_requested_ = true;
 }
 
 }  // namespace planix

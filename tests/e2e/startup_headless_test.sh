@@ -30,7 +30,7 @@ done < "$work/s.txt"
 
 # A copy of the program without its message file.
 mkdir "$work/copy"
-cp "$planix" "$home/vorda" "$home/PLANIX.hlp" "$home/PLANIX.prt" "$work/copy/"
+cp "$planix" "$home/vorda" "$home/PLANIX.hlp" "$home/PLANIX.prt" "$home/PLANIX.mnu" "$work/copy/"
 "$work/copy/planix" --headless --screen="$work/m.txt"
 [ $? -eq 1 ] || fail "a missing message file should end with status 1"
 grep -q '^Require .*PLANIX.MSG!' "$work/m.txt" || fail "no Require line"

@@ -25,7 +25,7 @@ AuditScreen* ScreenOf(CommandContext& context) {
 
 std::string FileNameOf(CommandContext& context) {
   return context.audit != nullptr && context.audit->file_name ? context.audit->file_name()
-                                                               : std::string();
+                                                              : std::string();
 }
 
 void ShowTraceLine(AuditScreen& screen, std::optional<int> found) {

@@ -89,7 +89,7 @@ class PortReportPrinter : public ReportPrinter {
 };
 
 struct AuditServices {
-  AuditScreen* screen = nullptr;    // null: Trace and OverView do nothing
+  AuditScreen* screen = nullptr;     // null: Trace and OverView do nothing
   ReportPrinter* printer = nullptr;  // null: the printer is never ready
   // The print settings' left margin (0 when unset).
   std::function<int()> left_margin;

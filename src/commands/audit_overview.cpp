@@ -57,8 +57,7 @@ OverviewMap BuildOverviewMap(CellStore& store, int screen_rows) {
   const int rows = std::clamp<int>(extent.row, 0, kRowCount - 1) + 1;
   const int columns = std::clamp<int>(extent.column, 0, kColumnCount - 1) + 1;
   m.rows_per_line = std::max(rows / m.lines + 1, 1);
-  m.columns_per_char =
-      std::max((columns + kOverviewMapColumns - 1) / kOverviewMapColumns, 1);
+  m.columns_per_char = std::max((columns + kOverviewMapColumns - 1) / kOverviewMapColumns, 1);
   m.map.assign(static_cast<size_t>(m.lines), std::string(kOverviewMapColumns, '.'));
   const RangeRef sheet{0, 0, kColumnCount - 1, kRowCount - 1};
   store.ForEachInRange(sheet, [&](CellRef cell, NodeHandle node) {

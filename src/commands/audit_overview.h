@@ -37,11 +37,11 @@ struct OverviewLayout {
 };
 
 struct OverviewMap {
-  int lines = 1;          // L
-  int rows_per_line = 1;  // R
-  int columns_per_char = 1;  // C
-  std::vector<std::string> map;     // L lines of 65 characters
-  std::array<int, 7> counts{};      // cells by kind 0..6
+  int lines = 1;                 // L
+  int rows_per_line = 1;         // R
+  int columns_per_char = 1;      // C
+  std::vector<std::string> map;  // L lines of 65 characters
+  std::array<int, 7> counts{};   // cells by kind 0..6
   int total = 0;
 };
 

@@ -237,6 +237,20 @@ void Application::StartCommands() {
   s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
   BindFormatCommands(*s.menus, *s.commands);
+
+  // The edit line's F1 lists choose through the menus' pick list.
+  EditLineHooks& edit = s.entry->edit_line().hooks();
+  edit.pick = [this](const std::vector<std::string>& entries, std::string_view title) {
+    int chosen = state_->menus->PickFromList(entries, 1, static_cast<int>(entries.size()), title);
+    return chosen < 1 ? -1 : chosen - 1;
+  };
+  edit.printer_setups = [this] {
+    std::vector<PickItem> items;
+    for (const PrinterSetup& setup : state_->printer_setups.entries()) {
+      items.push_back({setup.name, setup.setup});
+    }
+    return items;
+  };
 }
 
 void Application::ShowBanner() {

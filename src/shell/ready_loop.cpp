@@ -125,6 +125,35 @@ void Application::MouseClick(bool& refresh_indicator) {
     }
     return;
   }
+  // The scroll bars: dragging moves the pointer proportionally over the used
+  // area while the button is held.
+  const WindowRecord& window = display.windows().current();
+  const int top = window.top, bottom = window.bottom, left = window.left, right = window.right;
+  const bool vertical = col == right && row >= top + 1 && row <= bottom - 2;
+  const bool horizontal = row == bottom && col >= left + 15 && col <= right - 3;
+  if (vertical || horizontal) {
+    CellRef extent = state_->cells->used_extent();
+    while (true) {
+      int c = keys_.MouseCol(), r = keys_.MouseRow();
+      if (vertical) {
+        int first = top + 1, last = top + (bottom - top - 3) - 2;
+        int used = std::max<int>(1, extent.row);
+        int t = std::clamp(r, first, std::max(first, last)) - first;
+        int target = last > first ? t * used / (last - first) : 0;
+        display.SetPointer(display.pane().pointer_column, target);
+      } else {
+        int first = left + 15, last = left + 14 + (right - left - 17) - 2;
+        int used = std::max<int>(1, extent.column);
+        int t = std::clamp(c, first, std::max(first, last)) - first;
+        int target = last > first ? t * used / (last - first) : 0;
+        display.SetPointer(target, display.pane().pointer_row);
+      }
+      display.DrawCellPointer();
+      if (!keys_.LeftButton()) break;
+      machine_.IdleWait(20);
+    }
+    return;
+  }
   // The column-letter row of the window starts the column-width drag.
   const PaneState& pane = display.pane();
   if (row == pane.ColumnLetterRow() && col < pane.GridTextColumn() + pane.grid_width) {

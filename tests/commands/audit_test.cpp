@@ -34,7 +34,8 @@ std::string ToUtf8(const std::vector<std::string>& lines) {
 }
 
 void ExpectGolden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(PLANIX_SOURCE_DIR) + "/tests/commands/golden/" + name + ".txt";
+  const std::string path =
+      std::string(PLANIX_SOURCE_DIR) + "/tests/commands/golden/" + name + ".txt";
   if (std::getenv("PLANIX_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(path, std::ios::binary) << actual;
     return;
@@ -73,11 +74,20 @@ class FakeAuditScreen : public AuditScreen {
   bool MovePointer(uint8_t key) override {
     CellRef& c = window_.cursor;
     switch (key) {
-      case kRight: c.column = static_cast<int16_t>(std::min(c.column + 1, 255)); return true;
-      case kLeft: c.column = static_cast<int16_t>(std::max(c.column - 1, 0)); return true;
-      case kDown: c.row = static_cast<int16_t>(std::min(c.row + 1, 8191)); return true;
-      case kUp: c.row = static_cast<int16_t>(std::max(c.row - 1, 0)); return true;
-      default: return false;
+      case kRight:
+        c.column = static_cast<int16_t>(std::min(c.column + 1, 255));
+        return true;
+      case kLeft:
+        c.column = static_cast<int16_t>(std::max(c.column - 1, 0));
+        return true;
+      case kDown:
+        c.row = static_cast<int16_t>(std::min(c.row + 1, 8191));
+        return true;
+      case kUp:
+        c.row = static_cast<int16_t>(std::max(c.row - 1, 0));
+        return true;
+      default:
+        return false;
     }
   }
   void SaveWindowState() override {
@@ -122,10 +132,14 @@ class FakeAuditScreen : public AuditScreen {
     const KindByte kind = store_.KindByteOf(record);
     if (kind & kKindErrorBit) return "ERR";
     switch (KindOf(kind)) {
-      case CellKind::kLabel: return std::string(store_.LabelText(record).substr(1));
-      case CellKind::kStringFormula: return std::string(store_.FormulaString(record));
-      case CellKind::kBlank: return "";
-      default: return GeneralText(store_.ValueOf(record));
+      case CellKind::kLabel:
+        return std::string(store_.LabelText(record).substr(1));
+      case CellKind::kStringFormula:
+        return std::string(store_.FormulaString(record));
+      case CellKind::kBlank:
+        return "";
+      default:
+        return GeneralText(store_.ValueOf(record));
     }
   }
 
@@ -171,17 +185,17 @@ TEST_F(AuditFixture, TraceHighlightsDependentsAndCleansUp) {
   window.cursor = At(5, 5);
   // A1: three dependents; right to B1: one; down to B2 (none); Enter on an
   // empty cell changes nothing.
-  screen.keys = {kEnter, kUp, kUp, kUp, kUp, kUp, kLeft, kLeft, kLeft, kLeft, kLeft,
-                 kEnter, kRight, kEnter, kDown, kRight, kRight, kRight, kEnter, 'x'};
+  screen.keys = {kEnter, kUp,    kUp,    kUp,    kUp,   kUp,    kLeft,  kLeft,  kLeft,  kLeft,
+                 kLeft,  kEnter, kRight, kEnter, kDown, kRight, kRight, kRight, kEnter, 'x'};
   TraceCommand(context);
   ASSERT_EQ(screen.snapshots.size(), 21u);
   // Before the first key: the top line only.
-  EXPECT_EQ(Cp437ToUtf8(screen.text[0]).substr(0, kTraceTopLine.size()), kTraceTopLine);
+  EXPECT_EQ(screen.snapshots[0].substr(0, kTraceTopLine.size()), kTraceTopLine);
   // After Enter on A1, after Enter on B1, and after ESC (an Enter on the
   // empty E2 and the key "x" in between changed nothing).
   EXPECT_EQ(screen.snapshots[20], screen.snapshots[14]);
-  ExpectGolden("audit_trace", screen.snapshots[12] + "\f\n" + screen.snapshots[14] + "\f\n" +
-                                  ToUtf8(screen.text));
+  ExpectGolden("audit_trace",
+               screen.snapshots[12] + "\f\n" + screen.snapshots[14] + "\f\n" + ToUtf8(screen.text));
   EXPECT_EQ(screen.saves, 1);
   EXPECT_EQ(screen.restores, 1);
   EXPECT_EQ(window.cursor, At(5, 5));  // the window as it was
@@ -193,7 +207,7 @@ TEST_F(AuditFixture, MarksAreSetNotToggled) {
   TraceMarks marks(store);
   EXPECT_EQ(marks.Mark(At(4, 4)), 1);
   EXPECT_EQ(TraceMarkAt(store, At(4, 4)), 1);  // traced wins over dependent
-  EXPECT_EQ(marks.Mark(At(0, 0)), 5);  // B1 C1 D1 B2 E5, E5 once
+  EXPECT_EQ(marks.Mark(At(0, 0)), 5);          // B1 C1 D1 B2 E5, E5 once
   EXPECT_EQ(TraceMarkAt(store, At(0, 0)), 1);
   EXPECT_EQ(TraceMarkAt(store, At(4, 4)), 2);
   EXPECT_EQ(TraceMarkAt(store, At(2, 1)), 0);
@@ -221,8 +235,7 @@ TEST_F(AuditFixture, OverviewCommandPassesTheKeyOn) {
   screen.keys = {'/'};
   OverviewCommand(context);
   EXPECT_EQ(screen.passed, std::vector<uint8_t>{'/'});
-  EXPECT_EQ(Cp437ToUtf8(screen.snapshots[0]).substr(0, 36),
-            "PLANIX........... Global Overview [ ");
+  EXPECT_EQ(Cp437ToUtf8(screen.snapshots[0]).substr(0, 36), "PLANIX........... Global Overview [ ");
   EXPECT_EQ(screen.redraws, 1);
   screen.keys = {kEsc};
   OverviewCommand(context);
@@ -318,11 +331,13 @@ TEST_F(CrossRefFixture, PrintsThroughThePrinterPort) {
             "   C:\\DATA\\budget.wks : Cross Reference Report A2..B2\r\n"
             "\r\n"
             "   CELL  ,  TYPE , COUNT : REFERENCES\r\n"
-            "   " + rule + "\r\n"
-            "   A2    , Int         1 : B2      \r\n"
-            "\r\n"
-            "   B2    , Form        0 : \r\n"
-            "\r\n");
+            "   " +
+                rule +
+                "\r\n"
+                "   A2    , Int         1 : B2      \r\n"
+                "\r\n"
+                "   B2    , Form        0 : \r\n"
+                "\r\n");
 }
 
 TEST_F(CrossRefFixture, PrinterFailures) {

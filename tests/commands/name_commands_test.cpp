@@ -34,9 +34,9 @@ TEST_F(NameCommandFixture, CreateAsksTheNameThenTheRange) {
   dialogue.texts = {"sales"};
   dialogue.ranges = {Span(0, 0, 1, 4)};
   CreateNameCommand(context);
-  EXPECT_EQ(dialogue.asked, (std::vector<std::string>{
-                                "CREATE: Range name is (11 chars max) ?  Press ESC for List ",
-                                "RANGE for [ SALES ] is "}));
+  EXPECT_EQ(dialogue.asked,
+            (std::vector<std::string>{"CREATE: Range name is (11 chars max) ?  Press ESC for List ",
+                                      "RANGE for [ SALES ] is "}));
   EXPECT_EQ(dialogue.max_lengths[0], 11);
   EXPECT_EQ(table.RangeOf("SALES"), Span(0, 0, 1, 4));
 
@@ -75,8 +75,8 @@ TEST_F(NameCommandFixture, EscAtTheNameShowsThePickList) {
   dialogue.ranges = {Span(3, 3, 4, 4)};
   CreateNameCommand(context);
   EXPECT_EQ(dialogue.asked[1], " CREATE: Select Range Name ");
-  EXPECT_EQ(dialogue.pick_items, (std::vector<std::string>{"COST        : C3",
-                                                           "SALES       : A1..B5"}));
+  EXPECT_EQ(dialogue.pick_items,
+            (std::vector<std::string>{"COST        : C3", "SALES       : A1..B5"}));
   EXPECT_EQ(dialogue.asked[2], "RANGE for [ SALES ] is ");
   EXPECT_EQ(table.RangeOf("SALES"), Span(3, 3, 4, 4));
 
@@ -149,8 +149,8 @@ TEST_F(NameCommandFixture, TableWritesNamesAndAddresses) {
     CellRef cell;
     std::string_view label;
   } cells[] = {
-      {At(4, 2), "'NONE"}, {At(5, 2), "'"},
-      {At(4, 3), "'ONE"},  {At(5, 3), "'D7"},  // one cell: no ".."
+      {At(4, 2), "'NONE"},  {At(5, 2), "'"},
+      {At(4, 3), "'ONE"},   {At(5, 3), "'D7"},  // one cell: no ".."
       {At(4, 4), "'SALES"}, {At(5, 4), "'A1..B5"},
   };
   for (const auto& c : cells) {
@@ -202,7 +202,7 @@ TEST_F(NameCommandFixture, BuildReadsATableBack) {
 TEST_F(NameCommandFixture, BuildRows) {
   Label(At(0, 0), "'sales");
   Label(At(1, 0), "'b2..c3");
-  Label(At(0, 1), "'twelve chars");  // cut to 11: "TWELVE CHAR"
+  Label(At(0, 1), "'twelve chars");   // cut to 11: "TWELVE CHAR"
   Formula(At(1, 1), "+\"D\"&\"4\"");  // a text formula's string
   Label(At(0, 2), "'bad");
   Label(At(1, 2), "'not an address");

@@ -5,6 +5,7 @@
 
 #include "command_fixture.h"
 #include "commands/goto_command.h"
+#include "commands/insert_delete.h"
 
 namespace planix {
 namespace {
@@ -122,8 +123,8 @@ TEST_F(NamesFixture, ElevenCharacterPrefixIsTheName) {
 }
 
 TEST_F(NamesFixture, RenderedBackByExactRangeOnly) {
-  Name("SALES", Span(0, 0, 1, 4));  // A1..B5
-  Name("TOTAL", Span(0, 0, 0, 0));  // A1
+  Name("SALES", Span(0, 0, 1, 4));   // A1..B5
+  Name("TOTAL", Span(0, 0, 0, 0));   // A1
   Name("CORNER", Span(0, 0, 1, 3));  // same first corner as SALES, smaller
   const struct {
     std::string_view text;
@@ -193,6 +194,27 @@ TEST_F(NamesFixture, RangesFollowInsertAndDeleteThroughTheRegistry) {
   EXPECT_EQ(table.RangeOf("START"), std::nullopt);
   EXPECT_EQ(Rendered("+A1"), "+A1");
   EXPECT_FALSE(engine.Compile("+START").ok());
+}
+
+TEST_F(NamesFixture, RangesFollowTheInsertAndDeleteCommands) {
+  Number(At(0, 2), 1);
+  Number(At(0, 5), 2);
+  Name("SALES", Span(0, 2, 0, 5));  // A3..A6
+  Name("TOP", Span(0, 0, 0, 0));    // A1
+  Formula(At(2, 0), "@SUM(SALES)");
+  ASSERT_FALSE(InsertRows(engine, 1, 2).error);
+  EXPECT_EQ(table.RangeOf("SALES"), Span(0, 4, 0, 7));
+  EXPECT_EQ(table.RangeOf("TOP"), Span(0, 0, 0, 0));
+  ASSERT_FALSE(InsertColumns(engine, 0, 1).error);
+  EXPECT_EQ(table.RangeOf("SALES"), Span(1, 4, 1, 7));
+  ASSERT_FALSE(DeleteColumns(engine, 0, 1).error);
+  ASSERT_FALSE(DeleteRows(engine, 1, 2).error);
+  EXPECT_EQ(table.RangeOf("SALES"), Span(0, 2, 0, 5));
+  EXPECT_EQ(Rendered("@SUM(A3..A6)"), "@SUM(SALES)");
+  // Deleting the row of a corner leaves the name without a range.
+  ASSERT_FALSE(DeleteRows(engine, 2, 1).error);
+  EXPECT_EQ(table.Find("SALES"), 1);
+  EXPECT_EQ(table.RangeOf("SALES"), std::nullopt);
 }
 
 TEST_F(NamesFixture, TheTableLeavesTheRegistryWhenItGoes) {

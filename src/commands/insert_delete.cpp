@@ -9,6 +9,7 @@
 #include "commands/sheet_window.h"
 #include "formula/formula_engine.h"
 #include "formula/reference_adjust.h"
+#include "store/cell_record.h"
 #include "store/cell_store.h"
 #include "store/column_widths.h"
 
@@ -48,11 +49,29 @@ void MoveRowList(CellStore& store, int from, int to) {
   }
 }
 
-bool RowHasRecords(CellStore& store, int row) {
-  for (NodeHandle n = store.RowHead(row); n != 0; n = store.NodeNext(n)) {
-    if (store.NodeRecord(n) != 0) return true;
+// Whether a cell may be dropped when an insertion pushes it out of its
+// panel: a blank of a default format that no formula names itself (it may
+// lie inside ranges, which are entered again afterwards).
+bool Droppable(FormulaEngine& engine, NodeHandle node) {
+  CellStore& store = engine.store();
+  const BlockHandle rec = store.NodeRecord(node);
+  if (rec == 0) return true;
+  const FormatByte format = store.FormatOf(rec);
+  if (store.KindOfRecord(rec) != CellKind::kBlank ||
+      (format != kDefaultFormat && format != kUnprotectedDefaultFormat)) {
+    return false;
   }
-  return false;
+  bool named = false;
+  store.ForEachDependent(rec, [&](NodeHandle d) {
+    const BlockHandle drec = store.NodeRecord(d);
+    if (drec == 0 || !IsFormulaKind(store.KindOfRecord(drec))) return true;
+    const FormulaCode code = FormulaCode::FromBytes(store.FormulaCodeOf(drec));
+    ForEachReference(code, engine.opcodes(), [&](int at) {
+      if (ReadReference(code.data() + at).node == node) named = true;
+    });
+    return !named;
+  });
+  return !named;
 }
 
 bool HasPanels(int page_length) {
@@ -157,13 +176,18 @@ StructureOutcome InsertRows(FormulaEngine& engine, int row, int count, int page_
     outcome.error = StructureError::kBottomRow;
     return outcome;
   }
-  // The rows that would be pushed past the panel's end.
-  const int tail = end - count + 1;
+  // The rows that would be pushed past the panel's end must be empty, but
+  // for blanks no formula names.
+  const int tail = std::max(end - count + 1, row);
+  std::vector<NodeHandle> dropped;
   if (panels) {
-    for (int r = std::max(tail, row); r <= std::min<int>(end, extent.row); ++r) {
-      if (RowHasRecords(store, r)) {
-        outcome.error = StructureError::kBottomRow;
-        return outcome;
+    for (int r = tail; r <= std::min<int>(end, extent.row); ++r) {
+      for (NodeHandle n = store.RowHead(r); n != 0; n = store.NodeNext(n)) {
+        if (!Droppable(engine, n)) {
+          outcome.error = StructureError::kBottomRow;
+          return outcome;
+        }
+        dropped.push_back(n);
       }
     }
   }
@@ -175,6 +199,7 @@ StructureOutcome InsertRows(FormulaEngine& engine, int row, int count, int page_
   }
 
   ReferenceAdjuster adjuster(engine);
+  adjuster.DeletePositions(dropped, true);
   auto moved = [row, end](CellRef p) { return p.row >= row && p.row <= end; };
   auto rigid = [&moved](CellRef p, CellRef q) { return moved(p) && moved(q); };
   for (int r = row; r <= last_source; ++r) {
@@ -183,9 +208,7 @@ StructureOutcome InsertRows(FormulaEngine& engine, int row, int count, int page_
     }
   }
   store.set_hints_enabled(false);
-  // Nodes left without a record in the panel's last rows hold nothing and
-  // nothing refers to them: they go rather than block the insertion.
-  for (int r = std::max(tail, row); r <= std::min<int>(end, extent.row); ++r) {
+  for (int r = tail; r <= std::min<int>(end, extent.row); ++r) {
     const NodeHandle head = store.RowHead(r);
     if (head == 0) continue;
     store.SetRowHead(r, 0);

@@ -22,9 +22,11 @@
 // Rows likewise, within the panel that holds the last row named (the whole
 // sheet without panels): insertion fails with error 2 when the last used row
 // plus n would reach 8192, or, with panels, when cells stand in the last n
-// rows of that panel (they would be pushed out of it); rows of later panels
-// stay where they are, and the last used row changes only when it lies in
-// the panel. Stored range corners move with the rows of the panel.
+// rows of that panel (they would be pushed out of it; blanks of a default
+// format that no formula names, such as the inside of a range, are dropped
+// instead); rows of later panels stay where they are, and the last used row
+// changes only when it lies in the panel. Stored range corners move with the
+// rows of the panel.
 //
 // The last used column and row never go below 0.
 #pragma once

@@ -7,7 +7,9 @@
 
 #include "platform/dos_files.h"
 #include "platform/process_runner.h"
+#include "commands/audit_marks.h"
 #include "commands/erase_commands.h"
+#include "commands/name_commands.h"
 #include "shell/config_block.h"
 #include "shell/application_state.h"
 #include "shell/fatal_signals.h"
@@ -137,6 +139,7 @@ void Application::StartMemory() {
 void Application::StartFormulaEngine() {
   const StartResult& start = state_->start;
   state_->engine = std::make_unique<FormulaEngine>(*state_->cells, errors_);
+  state_->names = std::make_unique<RangeNameTable>(state_->cells->range_registry());
   FormulaEngine& engine = *state_->engine;
   engine.settings().chars.Set(static_cast<char>(start.config.ArgumentChar()),
                               static_cast<char>(start.config.DecimalChar()));
@@ -233,10 +236,30 @@ void Application::StartCommands() {
   s.sheet_window = std::make_unique<DisplaySheetWindow>(screen_, *s.display, *s.cells);
   s.commands = std::make_unique<CommandContext>(
       CommandContext{*s.cells, *s.engine, *s.dialogue, *s.sheet_window, s.command_state, {}});
-  s.commands->hooks.new_worksheet = [this] { ResetToNewWorksheet(*state_->commands); };
+  s.commands->hooks.new_worksheet = [this] {
+    ResetToNewWorksheet(*state_->commands);
+    state_->names->Reset();
+  };
+  ConnectRangeNames(*s.names, s.engine->settings().names, s.commands->hooks);
+  s.commands->names = s.names.get();
+  // Alt+letter macros are found by name; running them is the macro engine's,
+  // so until it is in a found macro also only beeps.
+  keys_.hooks().start_alt_macro = [this](char letter) {
+    (void)state_->names->AltMacroRange(letter);
+    return false;
+  };
+  s.audit_screen = std::make_unique<DisplayAuditScreen>(
+      screen_, keys_, *s.display, [this](uint8_t key) { state_->pending_key = key; });
+  s.audit_printer = std::make_unique<PortReportPrinter>(machine_.printers(), [] { return 0; });
+  s.audit.screen = s.audit_screen.get();
+  s.audit.printer = s.audit_printer.get();
+  s.audit.left_margin = [] { return 0; };
+  s.commands->audit = &s.audit;
+  s.display->hooks().trace_mark = [this](CellRef cell) { return TraceMarkAt(*state_->cells, cell); };
   s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
   BindFormatCommands(*s.menus, *s.commands);
+  BindCommands(*s.menus, *s.commands, NameAuditCommandBindings());
 
   // The edit line's F1 lists choose through the menus' pick list.
   EditLineHooks& edit = s.entry->edit_line().hooks();

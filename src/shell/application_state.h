@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/application.h"
@@ -15,7 +16,10 @@
 #include "store/international.h"
 #include "store/memory_manager.h"
 #include "formula/formula_engine.h"
+#include "commands/audit_commands.h"
 #include "commands/command_context.h"
+#include "commands/range_names.h"
+#include "shell/audit_screen.h"
 #include "ui/cell_entry_services.h"
 #include "ui/dialogue_impl.h"
 #include "ui/menu_runner.h"
@@ -31,6 +35,7 @@ struct Application::State {
   std::unique_ptr<MemoryManager> memory;
   std::unique_ptr<CellStore> cells;
   std::unique_ptr<FormulaEngine> engine;
+  std::unique_ptr<RangeNameTable> names;
   uint32_t memory_at_start = 0;
   uint32_t memory_total = 1;
   StartResult start;
@@ -47,6 +52,10 @@ struct Application::State {
   std::unique_ptr<DisplaySheetWindow> sheet_window;
   CommandState command_state;
   std::unique_ptr<CommandContext> commands;
+  std::unique_ptr<DisplayAuditScreen> audit_screen;
+  std::unique_ptr<PortReportPrinter> audit_printer;
+  AuditServices audit;
+  std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 
 }  // namespace planix

@@ -41,7 +41,13 @@ void Application::RunReadyLoop() {
       ShowModeIndicator(keys_.composing() ? kComposing : kReady);
     }
     refresh_indicator = true;
-    KeyCode key = keys_.ReadKeyCode();
+    KeyCode key = 0;
+    if (state_->pending_key) {
+      key = *state_->pending_key;
+      state_->pending_key.reset();
+    } else {
+      key = keys_.ReadKeyCode();
+    }
     Dispatch(key, refresh_indicator);
   }
 }

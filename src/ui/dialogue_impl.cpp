@@ -203,9 +203,14 @@ void DisplaySheetWindow::ResetWindows() {
 // --- Binding ----------------------------------------------------------------------
 
 void BindFormatCommands(MenuRunner& menus, CommandContext& context) {
+  BindCommands(menus, context, FormatCommandBindings());
+}
+
+void BindCommands(MenuRunner& menus, CommandContext& context,
+                  std::span<const CommandBinding> bindings) {
   MenuRunner* runner = &menus;
   CommandContext* shared = &context;
-  for (const CommandBinding& binding : FormatCommandBindings()) {
+  for (const CommandBinding& binding : bindings) {
     const CommandRoutine routine = binding.routine;
     menus.Bind(binding.number, [runner, shared, routine]() {
       switch (routine(*shared)) {

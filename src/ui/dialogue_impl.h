@@ -99,6 +99,10 @@ class DisplaySheetWindow : public SheetWindow {
 // MenuAfter becomes MenuResult: kStay 0, kParent -1, kClose leaves the
 // chosen entry the menus set.
 void BindFormatCommands(MenuRunner& menus, CommandContext& context);
+// Binds each (number, routine) pair; the routine's MenuAfter becomes the
+// menu result.
+void BindCommands(MenuRunner& menus, CommandContext& context,
+                  std::span<const CommandBinding> bindings);
 
 // The go-to key of READY mode: GotoCommand, then the control panel cleared
 // as after the menus, since the question stood on its second line.

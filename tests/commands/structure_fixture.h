@@ -1,0 +1,125 @@
+// The structural commands' tests: cells by address, values and edit texts
+// as the user sees them, the store's and the dependency index's own checks,
+// and a snapshot of every cell for the oracles.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "command_fixture.h"
+#include "commands/structure_change.h"
+#include "store/cell_record.h"
+#include "store/number_text.h"
+
+namespace planix {
+
+struct StructureFixture : CommandFixture {
+  static CellRef A(std::string_view address) {
+    const ParsedAddress a = ParseCellAddress(address);
+    EXPECT_EQ(a.status, AddressStatus::kOk) << address;
+    return a.cell;
+  }
+  static RangeRef R(std::string_view first, std::string_view last) {
+    return RangeRef::Of(A(first), A(last));
+  }
+
+  // A number, a formula (starting + - @ ( or a digit with operators) or a
+  // label, as typed.
+  void Enter(std::string_view address, std::string_view text) {
+    context.hooks = {};
+    ASSERT_TRUE(EnterAsTyped(context, text, A(address))) << address << ": " << text;
+  }
+
+  // "-" no cell, "blank", "ERR", a number in General form, a text in quotes.
+  std::string Value(std::string_view address) {
+    const NodeHandle node = store.FindNode(A(address));
+    if (node == 0 || store.NodeRecord(node) == 0) return "-";
+    const CellReading c = engine.sheet().Read(node);
+    if (c.error) return "ERR";
+    if (c.kind == CellKind::kStringFormula || c.kind == CellKind::kLabel) {
+      return "\"" + std::string(c.text) + "\"";
+    }
+    if (c.kind == CellKind::kBlank) return "blank";
+    return GeneralText(c.number);
+  }
+
+  // What the edit line would start from.
+  std::string Edit(std::string_view address) {
+    const BlockHandle rec = store.FindCell(A(address));
+    if (rec == 0) return "";
+    switch (store.KindOfRecord(rec)) {
+      case CellKind::kLabel:
+        return std::string(store.LabelText(rec));
+      case CellKind::kRealNumber:
+      case CellKind::kIntegerNumber:
+        return GeneralText(store.ValueOf(rec));
+      case CellKind::kNumberFormula:
+      case CellKind::kStringFormula:
+        return engine.Render(FormulaCode::FromBytes(store.FormulaCodeOf(rec)), false);
+      case CellKind::kBlank:
+        return "";
+    }
+    return "";
+  }
+
+  void ExpectHealthy() {
+    EXPECT_EQ(store.CheckStore(), "");
+    EXPECT_EQ(engine.dependencies().Check(), "");
+  }
+
+  // Every cell with a record: its position, kind and error bit, format,
+  // value, label text, code bytes (references are node handles, so equal
+  // bytes mean the same cells) and dependents.
+  struct CellImage {
+    int kind = 0;
+    int format = 0;
+    std::string value;
+    std::string label;
+    std::vector<uint8_t> code;
+    std::vector<NodeHandle> dependents;
+    friend bool operator==(const CellImage&, const CellImage&) = default;
+  };
+  std::map<std::pair<int, int>, CellImage> Snapshot(RangeRef area = RangeRef{0, 0, 255, 8191}) {
+    std::map<std::pair<int, int>, CellImage> out;
+    store.ForEachInRange(area, [&](CellRef cell, NodeHandle node) {
+      const BlockHandle rec = store.NodeRecord(node);
+      if (rec == 0) return true;
+      CellImage image;
+      image.kind = store.KindByteOf(rec) & 0x0F;
+      image.format = store.FormatOf(rec);
+      image.value = Value(CellAddressText(cell));
+      image.label = std::string(store.LabelText(rec));
+      const auto code = store.FormulaCodeOf(rec);
+      image.code.assign(code.begin(), code.end());
+      store.ForEachDependent(rec, [&](NodeHandle d) {
+        image.dependents.push_back(d);
+        return true;
+      });
+      std::sort(image.dependents.begin(), image.dependents.end());
+      out[{cell.row, cell.column}] = std::move(image);
+      return true;
+    });
+    return out;
+  }
+
+  // A range kept outside the cells, in the store's registry.
+  struct KeptRanges {
+    explicit KeptRanges(RangeRegistry& registry) : registry_(registry) {
+      id_ = registry_.Register([this](const RangeRegistry::Visitor& visit) {
+        for (RangeRef& r : ranges) visit(r);
+      });
+    }
+    ~KeptRanges() { registry_.Unregister(id_); }
+    std::vector<RangeRef> ranges;
+
+   private:
+    RangeRegistry& registry_;
+    int id_ = 0;
+  };
+};
+
+}  // namespace planix

@@ -260,6 +260,7 @@ void Application::StartCommands() {
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
   BindFormatCommands(*s.menus, *s.commands);
   BindCommands(*s.menus, *s.commands, NameAuditCommandBindings());
+  StartFiles();
 
   // The edit line's F1 lists choose through the menus' pick list.
   EditLineHooks& edit = s.entry->edit_line().hooks();

@@ -48,6 +48,10 @@ class Application {
   void StartFormulaEngine();
   void StartDisplay();
   void StartCommands();
+  void StartFiles();
+  void AutoLoad();
+  void SaveCommand(bool export_range);
+  void RetrieveCommand();
   void ShowBanner();
   void WaitForBanner();
   void RunReadyLoop();

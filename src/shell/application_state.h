@@ -19,7 +19,9 @@
 #include "commands/audit_commands.h"
 #include "commands/command_context.h"
 #include "commands/range_names.h"
+#include "files/worksheet_files.h"
 #include "shell/audit_screen.h"
+#include "shell/window_bridge.h"
 #include "ui/cell_entry_services.h"
 #include "ui/dialogue_impl.h"
 #include "ui/menu_runner.h"
@@ -55,6 +57,8 @@ struct Application::State {
   std::unique_ptr<DisplayAuditScreen> audit_screen;
   std::unique_ptr<PortReportPrinter> audit_printer;
   AuditServices audit;
+  WindowBridge window_bridge;
+  std::unique_ptr<WorksheetFiles> files;
   std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 

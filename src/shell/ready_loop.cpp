@@ -30,6 +30,7 @@ void Application::RunReadyLoop() {
   // Insert mode on, with the BIOS insert bit.
   if (keys_.insert_mode()) keys_.ToggleInsert();
   keys_.ToggleInsert();
+  AutoLoad();
   state_->memory->AfterCommand();
   RedrawScreen();
   bool refresh_indicator = true;

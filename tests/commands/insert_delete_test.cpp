@@ -11,20 +11,25 @@ namespace {
 using InsertDelete = StructureFixture;
 
 // A sheet of numbers, labels and formulas over A1..J12, with references
-// relative and absolute, single cells and ranges, some to empty cells.
+// relative and absolute, single cells and ranges, some to empty cells. A
+// formula refers only to rows above its own, so nothing is circular and
+// every recalculation gives the same values.
 void FillRandomSheet(StructureFixture& f, std::mt19937& rng) {
   auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  auto address = [&](bool dollars) {
+  auto address = [&](int below_row, bool dollars) {
     std::string a;
     if (dollars && pick(3) == 0) a += '$';
     a += ColumnLetters(pick(10));
     if (dollars && pick(3) == 0) a += '$';
-    a += std::to_string(1 + pick(12));
+    a += std::to_string(1 + pick(below_row));
     return a;
   };
   for (int i = 0; i < 45; ++i) {
-    const std::string at = address(false);
-    switch (pick(5)) {
+    const int row = 1 + pick(12);
+    const std::string at = ColumnLetters(pick(10)) + std::to_string(row);
+    const int kind = row == 1 ? pick(2) : pick(5);
+    const int above = row - 1;
+    switch (kind) {
       case 0:
         f.Enter(at, std::to_string(pick(100)));
         break;
@@ -32,13 +37,14 @@ void FillRandomSheet(StructureFixture& f, std::mt19937& rng) {
         f.Enter(at, "label" + std::to_string(i));
         break;
       case 2:
-        f.Enter(at, "+" + address(true) + "*2+" + address(true));
+        f.Enter(at, "+" + address(above, true) + "*2+" + address(above, true));
         break;
       case 3:
-        f.Enter(at, "@SUM(" + address(true) + ".." + address(true) + ")+" + address(true));
+        f.Enter(at, "@SUM(" + address(above, true) + ".." + address(above, true) + ")+" +
+                        address(above, true));
         break;
       default:
-        f.Enter(at, "@COUNT(" + address(false) + ".." + address(false) + ")");
+        f.Enter(at, "@COUNT(" + address(above, false) + ".." + address(above, false) + ")");
         break;
     }
   }
@@ -64,11 +70,13 @@ TEST_F(InsertDelete, InsertingThenDeletingTheSameLinesRestoresEverything) {
                                            : InsertColumns(engine, at, count);
     ASSERT_TRUE(inserted.ok());
     ExpectHealthy();
+    ExpectRecalculated();
     const StructureOutcome deleted = rows ? DeleteRows(engine, at, count, page_length)
                                           : DeleteColumns(engine, at, count);
     ASSERT_TRUE(deleted.ok());
     ExpectHealthy();
-    EXPECT_EQ(Snapshot(), before) << (rows ? "rows " : "columns ") << at << " +" << count;
+    ExpectRecalculated();
+    EXPECT_EQ(Diff(Snapshot(), before), "") << (rows ? "rows " : "columns ") << at << " +" << count;
     EXPECT_EQ(store.used_extent(), extent);
     EXPECT_EQ(store.column_widths().raw(), widths);
   }
@@ -143,7 +151,7 @@ TEST_F(InsertDelete, DeletingColumnsMovesCellsWidthsAndRanges) {
   // Beyond the last used column the count is cut to nothing.
   const auto before = Snapshot();
   ASSERT_TRUE(DeleteColumns(engine, 10, 3).ok());
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Diff(Snapshot(), before), "");
   EXPECT_EQ(store.column_widths().RawWidth(1), 20);
   EXPECT_EQ(store.used_extent().column, 2);
 }
@@ -174,7 +182,7 @@ TEST_F(InsertDelete, InsertionsThatWouldPushCellsOffTheSheetChangeNothing) {
   const StructureOutcome rows = InsertRows(engine, 0, 1);
   ASSERT_EQ(rows.error, StructureError::kBottomRow);
   EXPECT_EQ(StructureErrorText(*rows.error, memory), "Cells in Bottom Row:0");
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Diff(Snapshot(), before), "");
   EXPECT_EQ(store.column_widths().RawWidth(1), ColumnWidths::kUseGlobal);
   EXPECT_EQ(kept.ranges[0], R("A1", "B2"));
 
@@ -184,7 +192,7 @@ TEST_F(InsertDelete, InsertionsThatWouldPushCellsOffTheSheetChangeNothing) {
   InsertCommand(context);
   ASSERT_EQ(dialogue.errors.size(), 1u);
   EXPECT_EQ(dialogue.errors[0], "Cells in Last Column:0");
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Diff(Snapshot(), before), "");
   ExpectHealthy();
 }
 
@@ -207,7 +215,7 @@ TEST_F(InsertDelete, RowsMoveOnlyWithinTheirPanel) {
   Enter("A10", "10");
   const auto before = Snapshot();
   EXPECT_EQ(InsertRows(engine, 0, 1, 10).error, StructureError::kBottomRow);
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Diff(Snapshot(), before), "");
 
   // Deleting closes up the panel only.
   ASSERT_TRUE(DeleteRows(engine, 0, 2, 10).ok());
@@ -259,7 +267,7 @@ TEST_F(InsertDelete, CommandsAskTheirQuestionsAndInsertPageEntersTheBreak) {
   dialogue.choices = {1};
   dialogue.ranges = {std::nullopt};
   DeleteCommand(context);
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Diff(Snapshot(), before), "");
   EXPECT_TRUE(dialogue.errors.empty());
   ExpectHealthy();
 }

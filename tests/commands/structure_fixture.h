@@ -70,6 +70,17 @@ struct StructureFixture : CommandFixture {
     EXPECT_EQ(store.CheckStore(), "");
     EXPECT_EQ(engine.dependencies().Check(), "");
   }
+  // What the command recalculated is what a full recalculation gives. A
+  // sheet that came to hold a circular reference (values that move on
+  // every recalculation) is not judged.
+  void ExpectRecalculated() {
+    const Image incremental = Snapshot();
+    engine.Recalculate();
+    const Image full = Snapshot();
+    engine.Recalculate();
+    if (Diff(Snapshot(), full) != "") return;
+    EXPECT_EQ(Diff(incremental, full), "") << "as the command left it vs recalculated";
+  }
 
   // Every cell with a record: its position, kind and error bit, format,
   // value, label text, code bytes (references are node handles, so equal
@@ -83,8 +94,9 @@ struct StructureFixture : CommandFixture {
     std::vector<NodeHandle> dependents;
     friend bool operator==(const CellImage&, const CellImage&) = default;
   };
-  std::map<std::pair<int, int>, CellImage> Snapshot(RangeRef area = RangeRef{0, 0, 255, 8191}) {
-    std::map<std::pair<int, int>, CellImage> out;
+  using Image = std::map<std::pair<int, int>, CellImage>;
+  Image Snapshot(RangeRef area = RangeRef{0, 0, 255, 8191}) {
+    Image out;
     store.ForEachInRange(area, [&](CellRef cell, NodeHandle node) {
       const BlockHandle rec = store.NodeRecord(node);
       if (rec == 0) return true;
@@ -104,6 +116,32 @@ struct StructureFixture : CommandFixture {
       return true;
     });
     return out;
+  }
+
+  // "" when the images agree, else the first cell where they differ.
+  static std::string Diff(const Image& got, const Image& want) {
+    auto describe = [](const CellImage& c) {
+      std::string text = "kind " + std::to_string(c.kind) + " format " + std::to_string(c.format) +
+                         " value " + c.value + " label '" + c.label + "' code";
+      for (uint8_t b : c.code) text += " " + std::to_string(b);
+      text += " dependents";
+      for (NodeHandle d : c.dependents) text += " " + std::to_string(d);
+      return text;
+    };
+    auto where = [](std::pair<int, int> at) {
+      return CellAddressText(CellRef{static_cast<int16_t>(at.second), static_cast<int16_t>(at.first)});
+    };
+    for (const auto& [at, cell] : want) {
+      auto it = got.find(at);
+      if (it == got.end()) return where(at) + " is missing (" + describe(cell) + ")";
+      if (!(it->second == cell)) {
+        return where(at) + ": " + describe(it->second) + "; wanted " + describe(cell);
+      }
+    }
+    for (const auto& [at, cell] : got) {
+      if (want.find(at) == want.end()) return where(at) + " is extra (" + describe(cell) + ")";
+    }
+    return "";
   }
 
   // A range kept outside the cells, in the store's registry.

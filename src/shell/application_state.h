@@ -21,6 +21,7 @@
 #include "commands/range_names.h"
 #include "files/worksheet_files.h"
 #include "shell/audit_screen.h"
+#include "shell/names_file_group.h"
 #include "shell/window_bridge.h"
 #include "ui/cell_entry_services.h"
 #include "ui/dialogue_impl.h"
@@ -59,6 +60,7 @@ struct Application::State {
   AuditServices audit;
   WindowBridge window_bridge;
   std::unique_ptr<WorksheetFiles> files;
+  std::unique_ptr<NamesFileGroup> names_file;
   std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 

@@ -15,6 +15,7 @@ void Application::StartFiles() {
   State& s = *state_;
   s.files = std::make_unique<WorksheetFiles>(*s.cells, *s.engine, errors_, machine_.files());
   WorksheetFiles& files = *s.files;
+  s.names_file = std::make_unique<NamesFileGroup>(*s.names, files.settings());
   files.set_data_directory(s.start.data_dir);
   WorksheetFileHooks& hooks = files.hooks();
   hooks.new_worksheet = [this] { state_->commands->hooks.new_worksheet(); };

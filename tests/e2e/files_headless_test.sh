@@ -38,4 +38,8 @@ head -c 40 BOOK.WKS > BAD.WKS
 "$planix" --headless --screen=d.txt --keys='{Down 5}99{Enter}/FRbad{Enter}{Snap}{Esc}'
 grep -q 'Damaged\|Truncated' d.txt || fail "a damaged file should give a message"
 tail -n 25 d.txt | sed -n 8p | grep -q ' 99 ' || fail "the sheet should stay as it was"
+# Range names travel with the worksheet.
+"$planix" --headless --screen=n.txt --keys='10{Enter}{Down}20{Enter}/RNCsales{Enter}.{Up}{Enter}{Down 2}@SUM(SALES){Enter}/FSnames{Enter}/WEY/FRnames{Enter}{Down 3}'
+head -1 n.txt | grep -q '^ A4: @SUM(SALES)' || fail "the name should survive save and retrieve: $(head -1 n.txt)"
+sed -n 6p n.txt | grep -q ' 30 ' || fail "@SUM(SALES) should give 30 after retrieve"
 echo ok

@@ -3,7 +3,8 @@
 # are missing. Runs apt-get through sudo when not root.
 set -eu
 packages="build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux tmux clang libclang-rt-14-dev"
+  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux tmux clang libclang-rt-14-dev
+  libreoffice-calc-nogui"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

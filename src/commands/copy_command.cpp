@@ -86,10 +86,17 @@ StructureOutcome CopyCells(FormulaEngine& engine, RangeRef source, RangeRef dest
   }
   plan.height = plan.source.last_row - plan.source.first_row + 1;
   plan.width = plan.source.last_column - plan.source.first_column + 1;
+  const int t_height = t.last_row - t.first_row + 1;
+  const int t_width = t.last_column - t.first_column + 1;
+  // Along a direction in which S is one cell every line of T is an anchor,
+  // unless T is wider (taller) than S in the other direction: then T is no
+  // line of places but a block, and only its first line counts.
+  const bool every_row = plan.height == 1 && (plan.width == 1 || t_width <= plan.width);
+  const bool every_column = plan.width == 1 && (plan.height == 1 || t_height <= plan.height);
   plan.first_anchor_row = t.first_row;
-  plan.last_anchor_row = plan.height > 1 ? t.first_row : t.last_row;
+  plan.last_anchor_row = every_row ? t.last_row : t.first_row;
   plan.first_anchor_column = t.first_column;
-  plan.last_anchor_column = plan.width > 1 ? t.first_column : t.last_column;
+  plan.last_anchor_column = every_column ? t.last_column : t.first_column;
   const RangeRef area = plan.Area();
   if (!area.Last().IsValid()) {
     outcome.error = StructureError::kCopy;

@@ -23,7 +23,10 @@ TEST_F(CopyMove, AnchorsDecideWhereTheCopiesGo) {
   const Case cases[] = {
       {"A1", "A1", "A1", "C3", {"A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3"}, {"D1", "A4"}},
       {"A1", "B1", "D5", "F9", {"D5", "E5"}, {"F5", "D6", "E9"}},
-      {"A1", "A2", "C1", "E9", {"C1", "C2", "D1", "D2", "E1", "E2"}, {"C3", "F1"}},
+      // A row copied down a column of places, a column across a row.
+      {"A1", "B1", "D5", "D9", {"D5", "E5", "D9", "E9"}, {"F5", "D10"}},
+      {"A1", "A2", "C1", "E1", {"C1", "C2", "D1", "D2", "E1", "E2"}, {"C3", "F1"}},
+      {"A1", "A2", "C1", "E9", {"C1", "C2"}, {"D1", "C3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source_first) + ".." + c.source_last + " to " + c.target_first +
@@ -180,7 +183,7 @@ TEST_F(CopyMove, MovingOntoCellsDeletesThemAsPositions) {
   ASSERT_TRUE(MoveCells(engine, R("A1", "A1"), A("C1")).ok());
   ExpectHealthy();
   EXPECT_EQ(Value("C1"), "1");
-  EXPECT_EQ(Edit("D1"), "+ERR");
+  EXPECT_EQ(Edit("D1"), "+ERR*2");
   EXPECT_EQ(Value("D1"), "ERR");
   EXPECT_EQ(Edit("D2"), "@SUM(B1..ERR)");
   // A range whose corner moved away now spans what lies between.
@@ -301,24 +304,39 @@ TEST_F(CopyMove, RandomStructuralChangesKeepTheSheetSound) {
       }
     }
     engine.Recalculate();
+    if (getenv("DUMP") && trial == atoi(getenv("DUMP"))) {
+      store.ForEachInRange(R("A1", "J12"), [&](CellRef c, NodeHandle n) {
+        if (store.NodeRecord(n) == 0) return true;
+        printf("%s node %u: %s deps", CellAddressText(c).c_str(), n, Edit(CellAddressText(c)).c_str());
+        store.ForEachDependent(store.NodeRecord(n), [&](NodeHandle d) { printf(" %u", d); return true; });
+        printf("\n");
+        return true;
+      });
+    }
     for (int step = 0; step < 6; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       const RangeRef block = R(cell(), cell());
-      switch (pick(5)) {
+      const int op = pick(5);
+      const RangeRef to = R(cell(), cell());
+      const int at = pick(10);
+      const int count = 1 + pick(3);
+      SCOPED_TRACE("op " + std::to_string(op) + " " + RangeAddressText(block) + " " +
+                   RangeAddressText(to) + " " + std::to_string(at) + " " + std::to_string(count));
+      switch (op) {
         case 0:
-          MoveCells(engine, block, A(cell()));
+          MoveCells(engine, block, to.First());
           break;
         case 1:
-          CopyCells(engine, block, R(cell(), cell()));
+          CopyCells(engine, block, to);
           break;
         case 2:
-          DeleteRows(engine, pick(10), 1 + pick(3));
+          DeleteRows(engine, at, count);
           break;
         case 3:
-          DeleteColumns(engine, pick(8), 1 + pick(2));
+          DeleteColumns(engine, at % 8, 1 + count % 2);
           break;
         default:
-          InsertRows(engine, pick(10), 1 + pick(3));
+          InsertRows(engine, at, count);
           break;
       }
       ExpectHealthy();

@@ -70,16 +70,54 @@ struct StructureFixture : CommandFixture {
     EXPECT_EQ(store.CheckStore(), "");
     EXPECT_EQ(engine.dependencies().Check(), "");
   }
+  // Whether the dependents lists hold a cycle (a circular reference, whose
+  // values depend on where a recalculation starts).
+  bool HasCycle() {
+    std::map<NodeHandle, int> state;  // 1 on the path, 2 done
+    std::vector<std::pair<NodeHandle, std::vector<NodeHandle>>> stack;
+    auto dependents_of = [&](NodeHandle n) {
+      std::vector<NodeHandle> out;
+      const BlockHandle rec = store.memory().IsNodeAllocated(n) ? store.NodeRecord(n) : 0;
+      if (rec != 0) {
+        store.ForEachDependent(rec, [&](NodeHandle d) {
+          out.push_back(d);
+          return true;
+        });
+      }
+      return out;
+    };
+    bool cycle = false;
+    store.ForEachInRange(RangeRef{0, 0, 255, 8191}, [&](CellRef, NodeHandle start) {
+      if (state[start] != 0) return true;
+      state[start] = 1;
+      stack.emplace_back(start, dependents_of(start));
+      while (!stack.empty() && !cycle) {
+        auto& [node, next] = stack.back();
+        if (next.empty()) {
+          state[node] = 2;
+          stack.pop_back();
+          continue;
+        }
+        const NodeHandle d = next.back();
+        next.pop_back();
+        if (state[d] == 1) cycle = true;
+        if (state[d] == 0) {
+          state[d] = 1;
+          stack.emplace_back(d, dependents_of(d));
+        }
+      }
+      return !cycle;
+    });
+    return cycle;
+  }
+
   // What the command recalculated is what a full recalculation gives. A
-  // sheet that came to hold a circular reference (values that move on
-  // every recalculation) is not judged.
+  // sheet that holds a circular reference is not judged.
   void ExpectRecalculated() {
+    if (HasCycle()) return;
     const Image incremental = Snapshot();
     engine.Recalculate();
-    const Image full = Snapshot();
-    engine.Recalculate();
-    if (Diff(Snapshot(), full) != "") return;
-    EXPECT_EQ(Diff(incremental, full), "") << "as the command left it vs recalculated";
+    EXPECT_EQ(Diff(incremental, Snapshot()), "") << "as the command left it vs recalculated";
   }
 
   // Every cell with a record: its position, kind and error bit, format,

@@ -24,7 +24,8 @@ struct CopyPlan {
   int first_anchor_column = 0, last_anchor_column = 0;
 
   RangeRef Area() const {
-    return RangeRef{static_cast<int16_t>(first_anchor_column), static_cast<int16_t>(first_anchor_row),
+    return RangeRef{static_cast<int16_t>(first_anchor_column),
+                    static_cast<int16_t>(first_anchor_row),
                     static_cast<int16_t>(last_anchor_column + width - 1),
                     static_cast<int16_t>(last_anchor_row + height - 1)};
   }

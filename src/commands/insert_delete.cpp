@@ -103,7 +103,9 @@ StructureOutcome InsertColumns(FormulaEngine& engine, int column, int count) {
   if (extent.column >= column) {
     // Inserted columns only ever widen a range that spans them; one wholly
     // at or right of `column` moves as it is.
-    auto rigid = [column](CellRef p, CellRef q) { return p.column >= column && q.column >= column; };
+    auto rigid = [column](CellRef p, CellRef q) {
+      return p.column >= column && q.column >= column;
+    };
     ForEachNodeFrom(store, 0, extent.row, column,
                     [&](NodeHandle n) { adjuster.NoteMovingCell(n, rigid, false); });
     ForEachNodeFrom(store, 0, extent.row, column,
@@ -112,7 +114,8 @@ StructureOutcome InsertColumns(FormulaEngine& engine, int column, int count) {
     store.set_used_extent(extent);
   }
   ColumnWidths& widths = store.column_widths();
-  for (int c = kColumnCount - 1; c >= column + count; --c) widths.SetWidth(c, widths.RawWidth(c - count));
+  for (int c = kColumnCount - 1; c >= column + count; --c)
+    widths.SetWidth(c, widths.RawWidth(c - count));
   FinishAdjusting(adjuster, store, outcome);
   AdjustStoredRanges(store.range_registry(),
                      AdjustmentWindow{Rect(column, 0, kColumnCount - 1, kRowCount - 1), count, 0});
@@ -153,13 +156,14 @@ StructureOutcome DeleteColumns(FormulaEngine& engine, int column, int count) {
 
   ColumnWidths& widths = store.column_widths();
   for (int c = column; c < kColumnCount; ++c) {
-    widths.SetWidth(c, c + count < kColumnCount ? widths.RawWidth(c + count) : ColumnWidths::kUseGlobal);
+    widths.SetWidth(
+        c, c + count < kColumnCount ? widths.RawWidth(c + count) : ColumnWidths::kUseGlobal);
   }
   FinishAdjusting(adjuster, store, outcome);
   const RangeRegistry& ranges = store.range_registry();
   UnsetRangesWithCornerIn(ranges, Rect(column, 0, last, kRowCount - 1));
-  AdjustStoredRanges(ranges,
-                     AdjustmentWindow{Rect(last + 1, 0, kColumnCount - 1, kRowCount - 1), -count, 0});
+  AdjustStoredRanges(
+      ranges, AdjustmentWindow{Rect(last + 1, 0, kColumnCount - 1, kRowCount - 1), -count, 0});
   outcome.changed = Rect(column, 0, kColumnCount - 1, extent.row);
   return outcome;
 }

@@ -25,8 +25,8 @@ uint32_t Key(CellRef cell) {
 // format has it.
 bool AnyProtectedDestination(CellStore& store, const RangeRef& s, const RangeRef& t) {
   const bool empty_protected = (store.global_format() & kProtectedBit) != 0;
-  const int overlap_columns =
-      std::max(0, std::min(s.last_column, t.last_column) - std::max(s.first_column, t.first_column) + 1);
+  const int overlap_columns = std::max(
+      0, std::min(s.last_column, t.last_column) - std::max(s.first_column, t.first_column) + 1);
   const int width = t.last_column - t.first_column + 1;
   for (int row = t.first_row; row <= t.last_row; ++row) {
     const bool row_in_source = row >= s.first_row && row <= s.last_row;
@@ -66,7 +66,8 @@ StructureOutcome MoveCells(FormulaEngine& engine, RangeRef source, CellRef desti
   }
   const int dc = destination.column - s.first_column;
   const int dr = destination.row - s.first_row;
-  const RangeRef t = Rect(s.first_column + dc, s.first_row + dr, s.last_column + dc, s.last_row + dr);
+  const RangeRef t =
+      Rect(s.first_column + dc, s.first_row + dr, s.last_column + dc, s.last_row + dr);
   if (!t.Last().IsValid()) {
     outcome.error = StructureError::kMove;
     return outcome;

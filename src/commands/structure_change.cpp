@@ -14,8 +14,8 @@ namespace planix {
 namespace {
 
 constexpr std::array<std::string_view, 6> kErrorTexts{
-    "Error", "Cells in Last Column", "Cells in Bottom Row", "Move Error ", "Copy Error",
-    "Protected Cells",
+    "Error",       "Cells in Last Column", "Cells in Bottom Row",
+    "Move Error ", "Copy Error",           "Protected Cells",
 };
 
 bool StartsValue(uint8_t c, char decimal_char) {

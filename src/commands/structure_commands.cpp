@@ -12,19 +12,17 @@ namespace planix {
 namespace {
 
 constexpr std::array kBindings{
-    CommandBinding{3, MoveCommand},
-    CommandBinding{4, CopyCommand},
-    CommandBinding{13, InsertCommand},
-    CommandBinding{16, DeleteCommand},
-    CommandBinding{108, ValueCopyCommand},
-    CommandBinding{109, TransposeCopyCommand},
-    CommandBinding{110, ScaleCopyCommand},
-    CommandBinding{111, InvertCopyCommand},
+    CommandBinding{3, MoveCommand},          CommandBinding{4, CopyCommand},
+    CommandBinding{13, InsertCommand},       CommandBinding{16, DeleteCommand},
+    CommandBinding{108, ValueCopyCommand},   CommandBinding{109, TransposeCopyCommand},
+    CommandBinding{110, ScaleCopyCommand},   CommandBinding{111, InvertCopyCommand},
     CommandBinding{159, FormulaCopyCommand},
 };
 
 }  // namespace
 
-std::span<const CommandBinding> StructureCommandBindings() { return kBindings; }
+std::span<const CommandBinding> StructureCommandBindings() {
+  return kBindings;
+}
 
 }  // namespace planix

@@ -58,13 +58,13 @@ bool ReadPiece(CommandContext& context, ValueCopyKind kind, double factor, Block
         return true;
       case CellKind::kRealNumber:
       case CellKind::kIntegerNumber:
-        piece.text = GeneralText(store.ValueOf(rec), context.engine.settings().chars.decimal_char());
+        piece.text =
+            GeneralText(store.ValueOf(rec), context.engine.settings().chars.decimal_char());
         return true;
       case CellKind::kNumberFormula:
       case CellKind::kStringFormula:
         if (kind_byte & kKindFileFormBit) return false;
-        piece.text =
-            context.engine.Render(FormulaCode::FromBytes(store.FormulaCodeOf(rec)), false);
+        piece.text = context.engine.Render(FormulaCode::FromBytes(store.FormulaCodeOf(rec)), false);
         return true;
       case CellKind::kBlank:
         return false;
@@ -125,8 +125,8 @@ StructureOutcome CopyValues(CommandContext& context, ValueCopyKind kind, RangeRe
   const RangeRef area{output.column, output.row,
                       static_cast<int16_t>(output.column + out_width - 1),
                       static_cast<int16_t>(output.row + out_height - 1)};
-  if (!s.IsValid() || !output.IsValid() ||
-      output.column + out_width - 1 >= kColumnCount || output.row + out_height - 1 >= kRowCount) {
+  if (!s.IsValid() || !output.IsValid() || output.column + out_width - 1 >= kColumnCount ||
+      output.row + out_height - 1 >= kRowCount) {
     outcome.error = StructureError::kCopy;
     return outcome;
   }
@@ -168,9 +168,8 @@ StructureOutcome CopyValues(CommandContext& context, ValueCopyKind kind, RangeRe
       }
       continue;
     }
-    const StoreResult r = piece.what == Piece::What::kNumber
-                              ? store.StoreNumber(cell, piece.number)
-                              : store.StoreLabel(cell, piece.text);
+    const StoreResult r = piece.what == Piece::What::kNumber ? store.StoreNumber(cell, piece.number)
+                                                             : store.StoreLabel(cell, piece.text);
     if (!r.ok()) {
       if (r.status == StoreStatus::kNoMemory || store.errors().out_of_memory()) {
         outcome.error = StructureError::kCopy;
@@ -194,7 +193,8 @@ namespace {
 MenuAfter RunValueCopy(CommandContext& context, ValueCopyKind kind) {
   const std::string title(ValueCopyTitle(kind));
   double factor = 1;
-  if (kind == ValueCopyKind::kScale && !context.dialogue.AskNumber(title + " factor is: ", factor)) {
+  if (kind == ValueCopyKind::kScale &&
+      !context.dialogue.AskNumber(title + " factor is: ", factor)) {
     return MenuAfter::kClose;
   }
   RangeRef source;

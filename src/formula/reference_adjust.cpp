@@ -39,8 +39,8 @@ bool RepairForWalk(FormulaCode& code, const OpcodeTable& table) {
   return false;
 }
 
-ShiftStatus ShiftCodeForCopy(FormulaCode& code, CellStore& store, const OpcodeTable& table,
-                             int dc, int dr) {
+ShiftStatus ShiftCodeForCopy(FormulaCode& code, CellStore& store, const OpcodeTable& table, int dc,
+                             int dr) {
   ShiftStatus status = ShiftStatus::kShifted;
   MemoryManager& memory = store.memory();
   ForEachReference(code, table, [&](int at) {
@@ -51,10 +51,10 @@ ShiftStatus ShiftCodeForCopy(FormulaCode& code, CellStore& store, const OpcodeTa
       WriteU32(code.data() + at, 0);
       return;
     }
-    const CellRef target =
-        ShiftedPosition(position, ref.column_absolute, ref.row_absolute, dc, dr);
+    const CellRef target = ShiftedPosition(position, ref.column_absolute, ref.row_absolute, dc, dr);
     NodeHandle node = 0;
-    if (store.GetOrCreateCell(target, kUnprotectedDefaultFormat) != 0) node = store.FindNode(target);
+    if (store.GetOrCreateCell(target, kUnprotectedDefaultFormat) != 0)
+      node = store.FindNode(target);
     if (node == 0) {
       status = ShiftStatus::kNoMemory;
       WriteU32(code.data() + at, 0);
@@ -168,7 +168,8 @@ ReferenceAdjuster::ReferenceAdjuster(FormulaEngine& engine)
     : engine_(engine),
       store_(engine.store()),
       table_(engine.opcodes()),
-      marks_(static_cast<size_t>(MemoryManager::kNodePages) * MemoryManager::kSlotsPerNodePage, 0) {}
+      marks_(static_cast<size_t>(MemoryManager::kNodePages) * MemoryManager::kSlotsPerNodePage, 0) {
+}
 
 uint8_t& ReferenceAdjuster::MarkOf(NodeHandle node) {
   return marks_[(node >> 16) * MemoryManager::kSlotsPerNodePage + (node & 0xFFFFu) - 1];

@@ -54,8 +54,8 @@ enum class ShiftStatus : uint8_t {
 // Rewrites every reference of the code as a copy by (dc, dr) needs it. A
 // reference that is invalid, or whose cell has no record (no known row),
 // stays or becomes invalid.
-ShiftStatus ShiftCodeForCopy(FormulaCode& code, CellStore& store, const OpcodeTable& table,
-                             int dc, int dr);
+ShiftStatus ShiftCodeForCopy(FormulaCode& code, CellStore& store, const OpcodeTable& table, int dc,
+                             int dr);
 
 // Calls f(int first_operand, int second_operand) for each operand that spans
 // a range: a range reference, and a user call with two references.

@@ -10,6 +10,7 @@
 #include "commands/audit_marks.h"
 #include "commands/erase_commands.h"
 #include "commands/name_commands.h"
+#include "commands/structure_commands.h"
 #include "shell/config_block.h"
 #include "shell/application_state.h"
 #include "shell/fatal_signals.h"
@@ -260,6 +261,7 @@ void Application::StartCommands() {
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
   BindFormatCommands(*s.menus, *s.commands);
   BindCommands(*s.menus, *s.commands, NameAuditCommandBindings());
+  BindCommands(*s.menus, *s.commands, StructureCommandBindings());
   StartFiles();
 
   // The edit line's F1 lists choose through the menus' pick list.

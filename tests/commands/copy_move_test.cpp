@@ -21,7 +21,12 @@ TEST_F(CopyMove, AnchorsDecideWhereTheCopiesGo) {
     std::vector<const char*> empty;
   };
   const Case cases[] = {
-      {"A1", "A1", "A1", "C3", {"A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3"}, {"D1", "A4"}},
+      {"A1",
+       "A1",
+       "A1",
+       "C3",
+       {"A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3"},
+       {"D1", "A4"}},
       {"A1", "B1", "D5", "F9", {"D5", "E5"}, {"F5", "D6", "E9"}},
       // A row copied down a column of places, a column across a row.
       {"A1", "B1", "D5", "D9", {"D5", "E5", "D9", "E9"}, {"F5", "D10"}},
@@ -35,9 +40,8 @@ TEST_F(CopyMove, AnchorsDecideWhereTheCopiesGo) {
     Enter("A1", "7");
     Enter("B1", "8");
     Enter("A2", "9");
-    ASSERT_TRUE(CopyCells(engine, R(c.source_first, c.source_last),
-                          R(c.target_first, c.target_last))
-                    .ok());
+    ASSERT_TRUE(
+        CopyCells(engine, R(c.source_first, c.source_last), R(c.target_first, c.target_last)).ok());
     for (const char* at : c.filled) EXPECT_NE(Value(at), "-") << at;
     for (const char* at : c.empty) EXPECT_EQ(Value(at), "-") << at;
     ExpectHealthy();
@@ -122,7 +126,8 @@ TEST_F(CopyMove, CopyThenEraseLeavesTheSourceAsItWas) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     engine.ClearSheet();
     for (int i = 0; i < 30; ++i) {
-      const std::string at = ColumnLetters(static_cast<int>(rng() % 6)) + std::to_string(1 + rng() % 8);
+      const std::string at =
+          ColumnLetters(static_cast<int>(rng() % 6)) + std::to_string(1 + rng() % 8);
       switch (rng() % 4) {
         case 0:
           Enter(at, std::to_string(rng() % 50));
@@ -140,8 +145,8 @@ TEST_F(CopyMove, CopyThenEraseLeavesTheSourceAsItWas) {
     }
     const RangeRef source = R("A1", "F8");
     const auto before = Snapshot(source);
-    const RangeRef target = RangeRef::Of(
-        CellAt(10 + static_cast<int>(rng() % 200), static_cast<int>(rng() % 8000)));
+    const RangeRef target =
+        RangeRef::Of(CellAt(10 + static_cast<int>(rng() % 200), static_cast<int>(rng() % 8000)));
     const StructureOutcome copied = CopyCells(engine, source, target);
     ASSERT_TRUE(copied.ok());
     ExpectHealthy();
@@ -159,7 +164,8 @@ TEST_F(CopyMove, MovingABlockOntoItselfLosesNothing) {
   ExpectHealthy();
   EXPECT_EQ(Value("A1"), "-");
   EXPECT_EQ(Value("A2"), "-");
-  for (int r = 1; r <= 5; ++r) EXPECT_EQ(Value("A" + std::to_string(r + 2)), std::to_string(r * 11));
+  for (int r = 1; r <= 5; ++r)
+    EXPECT_EQ(Value("A" + std::to_string(r + 2)), std::to_string(r * 11));
   EXPECT_EQ(Edit("B1"), "+A7");
   EXPECT_EQ(Edit("B2"), "@SUM(A3..A7)");
   EXPECT_EQ(Value("B2"), "165");
@@ -269,9 +275,9 @@ TEST_F(CopyMove, TheCommandsAskFromThenToAndPutThePointerBack) {
 TEST_F(CopyMove, CopyShowsProgressEvery32ndCell) {
   Enter("A1", "1");
   std::vector<CellRef> shown;
-  ASSERT_TRUE(
-      CopyCells(engine, R("A1", "A1"), R("B1", "B100"), [&](CellRef c) { shown.push_back(c); })
-          .ok());
+  ASSERT_TRUE(CopyCells(engine, R("A1", "A1"), R("B1", "B100"), [&](CellRef c) {
+                shown.push_back(c);
+              }).ok());
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], A("B32"));
   EXPECT_EQ(shown[2], A("B96"));
@@ -283,36 +289,33 @@ TEST_F(CopyMove, CopyShowsProgressEvery32ndCell) {
 TEST_F(CopyMove, RandomStructuralChangesKeepTheSheetSound) {
   std::mt19937 rng(99);
   auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  auto cell = [&]() { return ColumnLetters(pick(8)) + std::to_string(1 + pick(10)); };
+  auto cell = [&](int rows = 10) {
+    return ColumnLetters(pick(8)) + std::to_string(1 + pick(rows));
+  };
   for (int trial = 0; trial < 30; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     engine.ClearSheet();
+    // Formulas refer to rows above their own: no circular references to
+    // begin with (a move may still make one; such a sheet is not judged).
     for (int i = 0; i < 30; ++i) {
+      const int row = 2 + pick(9);
+      const std::string at = ColumnLetters(pick(8)) + std::to_string(row);
       switch (pick(4)) {
         case 0:
-          Enter(cell(), std::to_string(pick(90)));
+          Enter(at, std::to_string(pick(90)));
           break;
         case 1:
-          Enter(cell(), "+" + cell() + "+" + cell());
+          Enter(at, "+" + cell(row - 1) + "+" + cell(row - 1));
           break;
         case 2:
-          Enter(cell(), "@SUM(" + cell() + ".." + cell() + ")");
+          Enter(at, "@SUM(" + cell(row - 1) + ".." + cell(row - 1) + ")");
           break;
         default:
-          Enter(cell(), "@COUNT(" + cell() + ".." + cell() + ")*2");
+          Enter(at, "@COUNT(" + cell(row - 1) + ".." + cell(row - 1) + ")*2");
           break;
       }
     }
     engine.Recalculate();
-    if (getenv("DUMP") && trial == atoi(getenv("DUMP"))) {
-      store.ForEachInRange(R("A1", "J12"), [&](CellRef c, NodeHandle n) {
-        if (store.NodeRecord(n) == 0) return true;
-        printf("%s node %u: %s deps", CellAddressText(c).c_str(), n, Edit(CellAddressText(c)).c_str());
-        store.ForEachDependent(store.NodeRecord(n), [&](NodeHandle d) { printf(" %u", d); return true; });
-        printf("\n");
-        return true;
-      });
-    }
     for (int step = 0; step < 6; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       const RangeRef block = R(cell(), cell());

@@ -66,13 +66,13 @@ TEST_F(InsertDelete, InsertingThenDeletingTheSameLinesRestoresEverything) {
     const CellRef extent = store.used_extent();
     const auto widths = store.column_widths().raw();
 
-    const StructureOutcome inserted = rows ? InsertRows(engine, at, count, page_length)
-                                           : InsertColumns(engine, at, count);
+    const StructureOutcome inserted =
+        rows ? InsertRows(engine, at, count, page_length) : InsertColumns(engine, at, count);
     ASSERT_TRUE(inserted.ok());
     ExpectHealthy();
     ExpectRecalculated();
-    const StructureOutcome deleted = rows ? DeleteRows(engine, at, count, page_length)
-                                          : DeleteColumns(engine, at, count);
+    const StructureOutcome deleted =
+        rows ? DeleteRows(engine, at, count, page_length) : DeleteColumns(engine, at, count);
     ASSERT_TRUE(deleted.ok());
     ExpectHealthy();
     ExpectRecalculated();

@@ -167,7 +167,8 @@ struct StructureFixture : CommandFixture {
       return text;
     };
     auto where = [](std::pair<int, int> at) {
-      return CellAddressText(CellRef{static_cast<int16_t>(at.second), static_cast<int16_t>(at.first)});
+      return CellAddressText(
+          CellRef{static_cast<int16_t>(at.second), static_cast<int16_t>(at.first)});
     };
     for (const auto& [at, cell] : want) {
       auto it = got.find(at);

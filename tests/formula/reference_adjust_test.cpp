@@ -80,7 +80,8 @@ TEST(ReferenceAdjust, CopyCellCarriesFormatsKindsAndClearsForAnEmptySource) {
 
 TEST(ReferenceAdjust, CodeThatCannotBeWalkedBecomesEmpty) {
   Sheet s;
-  FormulaCode broken = FormulaCode::FromBytes(std::vector<uint8_t>{6, 0, opcode::kCell, 1, 0, 0, 0});
+  FormulaCode broken =
+      FormulaCode::FromBytes(std::vector<uint8_t>{6, 0, opcode::kCell, 1, 0, 0, 0});
   EXPECT_FALSE(RepairForWalk(broken, s.engine.opcodes()));
   EXPECT_EQ(broken, FormulaCode());
   FormulaCode whole = s.engine.Compile("1+2").code;

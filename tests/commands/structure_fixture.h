@@ -73,7 +73,7 @@ struct StructureFixture : CommandFixture {
   // Whether the dependents lists hold a cycle (a circular reference, whose
   // values depend on where a recalculation starts).
   bool HasCycle() {
-    std::map<NodeHandle, int> state;  // 1 on the path, 2 done
+    std::map<NodeHandle, int> color;  // 1 on the path, 2 done
     std::vector<std::pair<NodeHandle, std::vector<NodeHandle>>> stack;
     auto dependents_of = [&](NodeHandle n) {
       std::vector<NodeHandle> out;
@@ -88,21 +88,21 @@ struct StructureFixture : CommandFixture {
     };
     bool cycle = false;
     store.ForEachInRange(RangeRef{0, 0, 255, 8191}, [&](CellRef, NodeHandle start) {
-      if (state[start] != 0) return true;
-      state[start] = 1;
+      if (color[start] != 0) return true;
+      color[start] = 1;
       stack.emplace_back(start, dependents_of(start));
       while (!stack.empty() && !cycle) {
         auto& [node, next] = stack.back();
         if (next.empty()) {
-          state[node] = 2;
+          color[node] = 2;
           stack.pop_back();
           continue;
         }
         const NodeHandle d = next.back();
         next.pop_back();
-        if (state[d] == 1) cycle = true;
-        if (state[d] == 0) {
-          state[d] = 1;
+        if (color[d] == 1) cycle = true;
+        if (color[d] == 0) {
+          color[d] = 1;
           stack.emplace_back(d, dependents_of(d));
         }
       }

@@ -159,11 +159,12 @@ struct StructureFixture : CommandFixture {
   // "" when the images agree, else the first cell where they differ.
   static std::string Diff(const Image& got, const Image& want) {
     auto describe = [](const CellImage& c) {
-      std::string text = "kind " + std::to_string(c.kind) + " format " + std::to_string(c.format) +
-                         " value " + c.value + " label '" + c.label + "' code";
-      for (uint8_t b : c.code) text += " " + std::to_string(b);
-      text += " dependents";
-      for (NodeHandle d : c.dependents) text += " " + std::to_string(d);
+      std::string text = "kind ";
+      text.append(std::to_string(c.kind)).append(" format ").append(std::to_string(c.format));
+      text.append(" value ").append(c.value).append(" label '").append(c.label).append("' code");
+      for (uint8_t b : c.code) text.append(" ").append(std::to_string(b));
+      text.append(" dependents");
+      for (NodeHandle d : c.dependents) text.append(" ").append(std::to_string(d));
       return text;
     };
     auto where = [](std::pair<int, int> at) {

@@ -6,31 +6,13 @@
 #include <vector>
 
 #include "help/help_source.h"
+#include "tool_files.h"
 
 namespace {
 
-bool ReadAll(const char* path, std::string& out) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  char buffer[8192];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
+using planix::tools::ReadAll;
+using planix::tools::WriteAll;
 
-// Writes beside the target and renames, so a failed run leaves no half file.
-bool WriteAll(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
-}
 
 }  // namespace
 

@@ -67,34 +67,6 @@ constexpr bool EachCodePointOnce() {
 }
 static_assert(EachCodePointOnce(), "a code point maps to two bytes");
 
-// Reads one code point at `pos`, advancing it; nullopt for malformed input
-// (the offending bytes are skipped: one byte, or the truncated sequence).
-std::optional<char32_t> NextCodePoint(std::string_view s, size_t& pos) {
-  const auto lead = static_cast<unsigned char>(s[pos++]);
-  if (lead < 0x80) return lead;
-  int len = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 1, cp = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 2, cp = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 3, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  for (int k = 0; k < len; ++k) {
-    if (pos >= s.size()) return std::nullopt;
-    const auto c = static_cast<unsigned char>(s[pos]);
-    if ((c & 0xC0) != 0x80) return std::nullopt;  // leave it for the next call
-    cp = cp << 6 | (c & 0x3F);
-    ++pos;
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  return cp;
-}
-
 }  // namespace
 
 const std::array<char32_t, 256>& Cp437Table() {
@@ -137,12 +109,38 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<char32_t> NextUtf8CodePoint(std::string_view s, size_t& pos) {
+  const auto lead = static_cast<unsigned char>(s[pos++]);
+  if (lead < 0x80) return lead;
+  int len = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 1, cp = lead & 0x1F, min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 2, cp = lead & 0x0F, min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 3, cp = lead & 0x07, min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  for (int k = 0; k < len; ++k) {
+    if (pos >= s.size()) return std::nullopt;
+    const auto c = static_cast<unsigned char>(s[pos]);
+    if ((c & 0xC0) != 0x80) return std::nullopt;  // leave it for the next call
+    cp = cp << 6 | (c & 0x3F);
+    ++pos;
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  return cp;
+}
+
 std::string Utf8ToCp437(std::string_view utf8, uint8_t replacement) {
   std::string out;
   out.reserve(utf8.size());
   size_t pos = 0;
   while (pos < utf8.size()) {
-    std::optional<char32_t> cp = NextCodePoint(utf8, pos);
+    std::optional<char32_t> cp = NextUtf8CodePoint(utf8, pos);
     std::optional<uint8_t> byte = cp ? UnicodeToCp437(*cp) : std::nullopt;
     out.push_back(static_cast<char>(byte.value_or(replacement)));
   }

@@ -34,6 +34,9 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // Decodes UTF-8 and maps it to code page 437. Malformed UTF-8 (overlong
 // forms, surrogates, stray continuation bytes, truncated sequences) and code
 // points outside the code page become `replacement`.
+// Reads one UTF-8 code point at `pos`, advancing it; nullopt for malformed
+// input (the offending bytes are skipped: one byte, or the truncated sequence).
+std::optional<char32_t> NextUtf8CodePoint(std::string_view s, size_t& pos);
 std::string Utf8ToCp437(std::string_view utf8, uint8_t replacement = '?');
 
 }  // namespace planix

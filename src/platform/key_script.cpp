@@ -171,8 +171,7 @@ KeyScript ParseKeyScript(std::string_view text) {
   KeyScript script;
   size_t i = 0;
   while (i < text.size()) {
-    char c = text[i];
-    if (c == '{') {
+    if (text[i] == '{') {
       if (i + 1 < text.size() && text[i + 1] == '{') {
         script.items.push_back({ScriptItem::Kind::kKey, '{', 0, 0, 0});
         i += 2;
@@ -192,39 +191,18 @@ KeyScript ParseKeyScript(std::string_view text) {
       continue;
     }
     // One UTF-8 sequence → one code page 437 byte.
-    auto lead = static_cast<unsigned char>(c);
-    char32_t cp = lead;
-    size_t len = 1;
-    if (lead >= 0xF0) {
-      len = 4;
-      cp = lead & 0x07;
-    } else if (lead >= 0xE0) {
-      len = 3;
-      cp = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-      len = 2;
-      cp = lead & 0x1F;
-    } else if (lead >= 0x80) {
+    std::optional<char32_t> cp = NextUtf8CodePoint(text, i);
+    if (!cp) {
       script.error = "invalid UTF-8 in key script";
       return script;
     }
-    if (i + len > text.size()) {
-      script.error = "truncated UTF-8 in key script";
+    std::optional<uint8_t> mapped = *cp < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(*cp))
+                                               : UnicodeToCp437(*cp);
+    if (!mapped) {
+      script.error = "character not in code page 437 in key script";
       return script;
     }
-    for (size_t k = 1; k < len; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += len;
-    uint8_t byte = 0;
-    if (cp < 0x80) {
-      byte = static_cast<uint8_t>(cp);
-    } else {
-      auto mapped = UnicodeToCp437(cp);
-      if (!mapped) {
-        script.error = "character not in code page 437 in key script";
-        return script;
-      }
-      byte = *mapped;
-    }
+    uint8_t byte = *mapped;
     script.items.push_back({ScriptItem::Kind::kKey, byte, 0, 0, 0});
   }
   return script;

@@ -157,7 +157,7 @@ TEST_F(CopyMove, CopyThenEraseLeavesTheSourceAsItWas) {
 }
 
 TEST_F(CopyMove, MovingABlockOntoItselfLosesNothing) {
-  for (int r = 1; r <= 5; ++r) Enter("A" + std::to_string(r), std::to_string(r * 11));
+  for (int r = 1; r <= 5; ++r) Enter(Cat({"A", std::to_string(r)}), std::to_string(r * 11));
   Enter("B1", "+A5");
   Enter("B2", "@SUM(A1..A5)");
   ASSERT_TRUE(MoveCells(engine, R("A1", "A5"), A("A3")).ok());
@@ -165,7 +165,7 @@ TEST_F(CopyMove, MovingABlockOntoItselfLosesNothing) {
   EXPECT_EQ(Value("A1"), "-");
   EXPECT_EQ(Value("A2"), "-");
   for (int r = 1; r <= 5; ++r)
-    EXPECT_EQ(Value("A" + std::to_string(r + 2)), std::to_string(r * 11));
+    EXPECT_EQ(Value(Cat({"A", std::to_string(r + 2)})), std::to_string(r * 11));
   EXPECT_EQ(Edit("B1"), "+A7");
   EXPECT_EQ(Edit("B2"), "@SUM(A3..A7)");
   EXPECT_EQ(Value("B2"), "165");
@@ -305,7 +305,7 @@ TEST_F(CopyMove, RandomStructuralChangesKeepTheSheetSound) {
           Enter(at, std::to_string(pick(90)));
           break;
         case 1:
-          Enter(at, "+" + cell(row - 1) + "+" + cell(row - 1));
+          Enter(at, Cat({"+", cell(row - 1), "+", cell(row - 1)}));
           break;
         case 2:
           Enter(at, "@SUM(" + cell(row - 1) + ".." + cell(row - 1) + ")");

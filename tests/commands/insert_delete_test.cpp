@@ -34,10 +34,10 @@ void FillRandomSheet(StructureFixture& f, std::mt19937& rng) {
         f.Enter(at, std::to_string(pick(100)));
         break;
       case 1:
-        f.Enter(at, "label" + std::to_string(i));
+        f.Enter(at, Cat({"label", std::to_string(i)}));
         break;
       case 2:
-        f.Enter(at, "+" + address(above, true) + "*2+" + address(above, true));
+        f.Enter(at, Cat({"+", address(above, true), "*2+", address(above, true)}));
         break;
       case 3:
         f.Enter(at, "@SUM(" + address(above, true) + ".." + address(above, true) + ")+" +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@
 #include "store/number_text.h"
 
 namespace planix {
+
+// Texts joined (GCC 12 warns falsely on chains of string +).
+inline std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p);
+  return out;
+}
 
 struct StructureFixture : CommandFixture {
   static CellRef A(std::string_view address) {
@@ -41,7 +49,8 @@ struct StructureFixture : CommandFixture {
     const CellReading c = engine.sheet().Read(node);
     if (c.error) return "ERR";
     if (c.kind == CellKind::kStringFormula || c.kind == CellKind::kLabel) {
-      return "\"" + std::string(c.text) + "\"";
+      std::string quoted = "\"";
+      return quoted.append(c.text).append("\"");
     }
     if (c.kind == CellKind::kBlank) return "blank";
     return GeneralText(c.number);

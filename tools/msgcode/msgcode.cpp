@@ -46,20 +46,7 @@ struct SourceLine {
 
 // One UTF-8 sequence at `at`; U+FFFD for a malformed one.
 char32_t NextCodePoint(std::string_view s, size_t& at) {
-  const auto b0 = static_cast<unsigned char>(s[at++]);
-  if (b0 < 0x80) return b0;
-  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0 || at + static_cast<size_t>(extra) > s.size()) return 0xFFFD;
-  char32_t cp = b0 & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    const auto b = static_cast<unsigned char>(s[at]);
-    if ((b & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (b & 0x3F);
-    ++at;
-  }
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-  return cp;
+  return planix::NextUtf8CodePoint(s, at).value_or(0xFFFD);
 }
 
 // The source's lines in code page 437, comments and blank lines dropped.

@@ -83,8 +83,14 @@ RangeRef Rect(int first_column, int first_row, int last_column, int last_row) {
                   static_cast<int16_t>(last_column), static_cast<int16_t>(last_row)};
 }
 
-void FinishAdjusting(ReferenceAdjuster& adjuster, CellStore& store, StructureOutcome& outcome) {
-  if (!adjuster.Finish() && store.errors().out_of_memory()) outcome.error = StructureError::kError;
+// `inserted`: the new empty cells of an insertion, which join the ranges
+// that span them.
+void FinishAdjusting(ReferenceAdjuster& adjuster, CellStore& store, StructureOutcome& outcome,
+                     RangeRef inserted = RangeRef::None()) {
+  const bool entered = adjuster.EnterInsertedCells(inserted);
+  if ((!adjuster.Finish() || !entered) && store.errors().out_of_memory()) {
+    outcome.error = StructureError::kError;
+  }
 }
 
 }  // namespace
@@ -106,8 +112,9 @@ StructureOutcome InsertColumns(FormulaEngine& engine, int column, int count) {
     auto rigid = [column](CellRef p, CellRef q) {
       return p.column >= column && q.column >= column;
     };
-    ForEachNodeFrom(store, 0, extent.row, column,
-                    [&](NodeHandle n) { adjuster.NoteMovingCell(n, rigid, false); });
+    ForEachNodeFrom(store, 0, extent.row, column, [&](NodeHandle n) {
+      adjuster.NoteMovingCell(n, rigid, ReferenceAdjuster::Reshape::kGrow);
+    });
     ForEachNodeFrom(store, 0, extent.row, column,
                     [&](NodeHandle n) { store.SetNodeColumn(n, store.NodeColumn(n) + count); });
     extent.column = static_cast<int16_t>(extent.column + count);
@@ -116,7 +123,7 @@ StructureOutcome InsertColumns(FormulaEngine& engine, int column, int count) {
   ColumnWidths& widths = store.column_widths();
   for (int c = kColumnCount - 1; c >= column + count; --c)
     widths.SetWidth(c, widths.RawWidth(c - count));
-  FinishAdjusting(adjuster, store, outcome);
+  FinishAdjusting(adjuster, store, outcome, Rect(column, 0, column + count - 1, kRowCount - 1));
   AdjustStoredRanges(store.range_registry(),
                      AdjustmentWindow{Rect(column, 0, kColumnCount - 1, kRowCount - 1), count, 0});
   outcome.changed = Rect(column, 0, kColumnCount - 1, extent.row);
@@ -208,7 +215,7 @@ StructureOutcome InsertRows(FormulaEngine& engine, int row, int count, int page_
   auto rigid = [&moved](CellRef p, CellRef q) { return moved(p) && moved(q); };
   for (int r = row; r <= last_source; ++r) {
     for (NodeHandle n = store.RowHead(r); n != 0; n = store.NodeNext(n)) {
-      adjuster.NoteMovingCell(n, rigid, false);
+      adjuster.NoteMovingCell(n, rigid, ReferenceAdjuster::Reshape::kGrow);
     }
   }
   store.set_hints_enabled(false);
@@ -224,7 +231,7 @@ StructureOutcome InsertRows(FormulaEngine& engine, int row, int count, int page_
     extent.row = static_cast<int16_t>(std::min(extent.row + count, end));
     store.set_used_extent(extent);
   }
-  FinishAdjusting(adjuster, store, outcome);
+  FinishAdjusting(adjuster, store, outcome, Rect(0, row, kColumnCount - 1, row + count - 1));
   AdjustStoredRanges(store.range_registry(),
                      AdjustmentWindow{Rect(0, row, kColumnCount - 1, end), 0, count,
                                       Rect(0, 0, kColumnCount - 1, end)});

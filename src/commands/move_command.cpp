@@ -108,7 +108,8 @@ StructureOutcome MoveCells(FormulaEngine& engine, RangeRef source, CellRef desti
     for (NodeHandle n = store.RowHead(row); n != 0; n = store.NodeNext(n)) {
       const int column = store.NodeColumn(n);
       if (column > s.last_column) break;
-      if (column >= s.first_column) adjuster.NoteMovingCell(n, rigid, true);
+      if (column >= s.first_column)
+        adjuster.NoteMovingCell(n, rigid, ReferenceAdjuster::Reshape::kReenter);
     }
   }
 

@@ -16,9 +16,10 @@
 //
 // A structural command runs one ReferenceAdjuster: every Note/Delete call
 // while the cells are still where they were, then the re-linking of the
-// rows, then Finish(). Stored ranges outside the cells (settings, print,
-// graph, range names, the running macro) are reached through the store's
-// RangeRegistry and adjusted by window (AdjustStoredRanges).
+// rows, then (after an insertion) EnterInsertedCells(), then Finish().
+// Stored ranges outside the cells (settings, print, graph, range names, the
+// running macro) are reached through the store's RangeRegistry and adjusted
+// by window (AdjustStoredRanges).
 #pragma once
 
 #include <cstdint>
@@ -138,14 +139,29 @@ class ReferenceAdjuster {
   ReferenceAdjuster(const ReferenceAdjuster&) = delete;
   ReferenceAdjuster& operator=(const ReferenceAdjuster&) = delete;
 
+  // What a range that changes shape needs.
+  enum class Reshape : uint8_t {
+    // An insertion: the range only gains the inserted cells
+    // (EnterInsertedCells).
+    kGrow,
+    // A move, where cells also leave ranges: the formula's dependencies are
+    // taken out now, while its ranges still cover what they covered, and
+    // entered again by Finish().
+    kReenter,
+  };
+
   // A cell about to move. Each formula that depends on it and holds a range
   // operand for which rigid(first_corner, second_corner) is false (the
-  // corners' positions now) will have its dependencies entered again by
-  // Finish(); with `remove_first` they are taken out now, while the range
-  // still covers the cells it covered (a move, where cells leave ranges;
-  // an insertion only adds cells to ranges).
+  // corners' positions now) is listed for `reshape` and recalculation.
   template <class Rigid>
-  void NoteMovingCell(NodeHandle node, Rigid&& rigid, bool remove_first);
+  void NoteMovingCell(NodeHandle node, Rigid&& rigid, Reshape reshape);
+
+  // After an insertion, the cells in place: every formula listed for kGrow
+  // is entered into the dependents lists of the inserted positions
+  // (`inserted`) that lie inside its ranges, blank placeholders made for
+  // them (with ranges entered by their corners only, nothing is needed).
+  // False when memory ran out.
+  bool EnterInsertedCells(RangeRef inserted);
 
   // Positions whose cells go, given by their nodes (nodes without a record
   // are ignored). Every formula that depends on one of them is listed for
@@ -192,12 +208,13 @@ class ReferenceAdjuster {
   const OpcodeTable& table_;
   std::vector<uint8_t> marks_;  // by node index
   std::vector<NodeHandle> reenter_;
+  std::vector<NodeHandle> grow_;
   std::vector<NodeHandle> affected_;
   std::vector<NodeHandle> dependents_;  // scratch
 };
 
 template <class Rigid>
-void ReferenceAdjuster::NoteMovingCell(NodeHandle node, Rigid&& rigid, bool remove_first) {
+void ReferenceAdjuster::NoteMovingCell(NodeHandle node, Rigid&& rigid, Reshape reshape) {
   const BlockHandle rec = store_.NodeRecord(node);
   if (rec == 0 || store_.DependentsWord(rec) == 0) return;
   dependents_.clear();
@@ -221,8 +238,12 @@ void ReferenceAdjuster::NoteMovingCell(NodeHandle node, Rigid&& rigid, bool remo
       if (!rigid(p, q)) reshaped = true;
     });
     if (!reshaped) continue;
-    if (remove_first) TakeOut(d, code);
-    Reenter(d);
+    if (reshape == Reshape::kReenter) {
+      TakeOut(d, code);
+      Reenter(d);
+    } else {
+      grow_.push_back(d);
+    }
     Affect(d);
   }
 }

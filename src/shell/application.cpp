@@ -241,6 +241,10 @@ void Application::StartCommands() {
     ResetToNewWorksheet(*state_->commands);
     state_->names->Reset();
   };
+  // Commands that enter text into cells store it as if typed.
+  s.commands->hooks.store_entry = [this](std::string_view text, CellRef cell) {
+    return state_->entry->store().StoreEntry(text, cell) == EntryOutcome::kStored;
+  };
   ConnectRangeNames(*s.names, s.engine->settings().names, s.commands->hooks);
   s.commands->names = s.names.get();
   // Alt+letter macros are found by name; running them is the macro engine's,

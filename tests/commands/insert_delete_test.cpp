@@ -57,12 +57,18 @@ TEST_F(InsertDelete, InsertingThenDeletingTheSameLinesRestoresEverything) {
   for (int trial = 0; trial < 40; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     engine.ClearSheet();
+    // Some sheets enter their ranges by the corners only ("/NR"), where
+    // values depend on the order of recalculation and are not compared.
+    const bool interior = trial % 5 != 4;
+    engine.dependencies().set_range_interior(interior);
     FillRandomSheet(*this, rng);
+    engine.Recalculate();
     const bool rows = trial % 2 == 0;
     const int page_length = trial % 8 == 6 ? 20 : kDefaultPageLength;
     const int at = static_cast<int>(rng() % 14);
     const int count = 1 + static_cast<int>(rng() % 3);
-    const auto before = Snapshot();
+    const RangeRef sheet{0, 0, 255, 8191};
+    const auto before = Snapshot(sheet, interior);
     const CellRef extent = store.used_extent();
     const auto widths = store.column_widths().raw();
 
@@ -70,13 +76,14 @@ TEST_F(InsertDelete, InsertingThenDeletingTheSameLinesRestoresEverything) {
         rows ? InsertRows(engine, at, count, page_length) : InsertColumns(engine, at, count);
     ASSERT_TRUE(inserted.ok());
     ExpectHealthy();
-    ExpectRecalculated();
+    if (interior) ExpectRecalculated();
     const StructureOutcome deleted =
         rows ? DeleteRows(engine, at, count, page_length) : DeleteColumns(engine, at, count);
     ASSERT_TRUE(deleted.ok());
     ExpectHealthy();
-    ExpectRecalculated();
-    EXPECT_EQ(Diff(Snapshot(), before), "") << (rows ? "rows " : "columns ") << at << " +" << count;
+    if (interior) ExpectRecalculated();
+    EXPECT_EQ(Diff(Snapshot(sheet, interior), before), "")
+        << (rows ? "rows " : "columns ") << at << " +" << count;
     EXPECT_EQ(store.used_extent(), extent);
     EXPECT_EQ(store.column_widths().raw(), widths);
   }

@@ -142,7 +142,9 @@ struct StructureFixture : CommandFixture {
     friend bool operator==(const CellImage&, const CellImage&) = default;
   };
   using Image = std::map<std::pair<int, int>, CellImage>;
-  Image Snapshot(RangeRef area = RangeRef{0, 0, 255, 8191}) {
+  // `values` false: values left out (ranges entered by their corners only
+  // leave them to the order of recalculation).
+  Image Snapshot(RangeRef area = RangeRef{0, 0, 255, 8191}, bool values = true) {
     Image out;
     store.ForEachInRange(area, [&](CellRef cell, NodeHandle node) {
       const BlockHandle rec = store.NodeRecord(node);
@@ -150,7 +152,7 @@ struct StructureFixture : CommandFixture {
       CellImage image;
       image.kind = store.KindByteOf(rec) & 0x0F;
       image.format = store.FormatOf(rec);
-      image.value = Value(CellAddressText(cell));
+      if (values) image.value = Value(CellAddressText(cell));
       image.label = std::string(store.LabelText(rec));
       const auto code = store.FormulaCodeOf(rec);
       image.code.assign(code.begin(), code.end());

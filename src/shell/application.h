@@ -65,6 +65,7 @@ class Application {
   void ShutDown();
   void RedrawScreen();
   void ShowModeIndicator(std::string_view text);
+  bool MacroRunning();
 
   Machine& machine_;
   ErrorState errors_;

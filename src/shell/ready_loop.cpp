@@ -20,6 +20,11 @@ constexpr std::string_view kComposing = "COMPOSE?";
 
 }  // namespace
 
+bool Application::MacroRunning() {
+  const auto& running = keys_.hooks().macro_running;
+  return running && running();
+}
+
 void Application::ShowModeIndicator(std::string_view text) {
   state_->display->ShowModeIndicator(text, screen_.colours().Attr(Colour::kMenuBk));
 }
@@ -39,7 +44,7 @@ void Application::RunReadyLoop() {
   while (!quit_requested_) {
     display.DrawCellPointer();
     if (refresh_indicator) {
-      ShowModeIndicator(keys_.composing() ? kComposing : kReady);
+      ShowModeIndicator(MacroRunning() ? kMacroRunning : keys_.composing() ? kComposing : kReady);
     }
     refresh_indicator = true;
     KeyCode key = 0;
@@ -72,9 +77,16 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
     case key::kWindow:
       if (display.SwitchPane()) display.RedrawWindow();
       return;
-    case key::kView:
+    case key::kView: {
+      // The next window becomes current, cyclically.
+      WindowSet& windows = display.windows();
+      if (windows.count() > 1) {
+        windows.MakeCurrent(windows.current_number() % windows.count() + 1);
+        display.ResetLayout();
+      }
       display.RedrawScreen();
       return;
+    }
     case key::kMacro:
       ShowError("Not available yet");
       return;
@@ -92,9 +104,12 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
       ShowError(state_->start.start.windows_host ? "Graphics Mode Not Permitted in Windows"
                                                  : "Not available yet");
       return;
+    case key::kEnter:
+      // A macro's Enter shows what the macro has done so far.
+      if (MacroRunning()) display.RedrawWindow();
+      return;
     case key::kNone:
     case key::kBackspace:
-    case key::kEnter:
       return;
     default:
       break;

@@ -7,6 +7,7 @@
 #include "formula/formula_engine.h"
 #include "store/error_state.h"
 #include "store/number_text.h"
+#include "ui/cell_entry.h"
 #include "ui/colour_table.h"
 #include "ui/edit_line.h"
 #include "ui/key_input.h"
@@ -22,19 +23,8 @@ namespace {
 // movement keys, Enter and a click accept or move within it, F2 and Ins only
 // change how it is edited.
 bool KeepsOfferedAnswer(KeyCode key, bool left_button) {
+  if (IsEntryMoveKey(key)) return true;
   switch (key) {
-    case key::kBackTab:
-    case key::kRight:
-    case key::kHome:
-    case key::kTab:
-    case key::kLeft:
-    case key::kPgUp:
-    case key::kEnd:
-    case key::kDown:
-    case key::kPgDn:
-    case key::kUp:
-    case key::kCtrlPgUp:
-    case key::kCtrlPgDn:
     case key::kEnter:
     case key::kEdit:
     case key::kIns:

@@ -329,6 +329,13 @@ DosError DosFiles::ResolvePath(std::string_view path, bool must_exist, std::stri
   return DosError::kNone;
 }
 
+DosError DosFiles::ResolveEntry(std::string_view path, bool must_exist, std::string& host) const {
+  Lexical lex;
+  if (DosError e = ToLexical(path, lex); e != DosError::kNone) return e;
+  if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
+  return Resolve(lex, must_exist, host);
+}
+
 DosError DosFiles::ChangeDirectory(std::string_view path) {
   Lexical lex;
   if (DosError e = ToLexical(path, lex); e != DosError::kNone) return e;
@@ -345,11 +352,8 @@ DosError DosFiles::ChangeDirectory(std::string_view path) {
 }
 
 DosError DosFiles::MakeDirectory(std::string_view path) {
-  Lexical lex;
-  if (DosError e = ToLexical(path, lex); e != DosError::kNone) return e;
-  if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
   std::string host;
-  if (DosError e = Resolve(lex, false, host); e != DosError::kNone) return e;
+  if (DosError e = ResolveEntry(path, false, host); e != DosError::kNone) return e;
   struct stat st {};
   if (::lstat(host.c_str(), &st) == 0) return DosError::kAccessDenied;
   if (::mkdir(host.c_str(), 0777) != 0) {
@@ -359,11 +363,8 @@ DosError DosFiles::MakeDirectory(std::string_view path) {
 }
 
 DosError DosFiles::RemoveDirectory(std::string_view path) {
-  Lexical lex;
-  if (DosError e = ToLexical(path, lex); e != DosError::kNone) return e;
-  if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
   std::string host;
-  DosError e = Resolve(lex, true, host);
+  DosError e = ResolveEntry(path, true, host);
   if (e == DosError::kFileNotFound) return DosError::kPathNotFound;
   if (e != DosError::kNone) return e;
   struct stat st {};
@@ -696,11 +697,8 @@ DosError DosFiles::Close(int handle) {
 DosError DosFiles::OpenSave(std::string_view path, int& handle) {
   int index = 0;
   if (DosError e = AllocateHandle(index); e != DosError::kNone) return e;
-  Lexical lex;
-  if (DosError e = ToLexical(path, lex); e != DosError::kNone) return e;
-  if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
   std::string target;
-  if (DosError e = Resolve(lex, false, target); e != DosError::kNone) return e;
+  if (DosError e = ResolveEntry(path, false, target); e != DosError::kNone) return e;
   struct stat st {};
   // A link is followed, so the file it names is replaced, not the link.
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) target = Canonical(target);
@@ -829,11 +827,8 @@ DosError DosFiles::ReadFile(std::string_view path, std::string& bytes, size_t ma
 }
 
 DosError DosFiles::Delete(std::string_view path) {
-  Lexical lex;
-  if (DosError e = ToLexical(path, lex); e != DosError::kNone) return e;
-  if (lex.names.empty() || LastIsDevice(lex.names)) return DosError::kAccessDenied;
   std::string host;
-  if (DosError e = Resolve(lex, true, host); e != DosError::kNone) return e;
+  if (DosError e = ResolveEntry(path, true, host); e != DosError::kNone) return e;
   struct stat st {};
   if (::lstat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;

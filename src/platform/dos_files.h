@@ -204,6 +204,9 @@ class DosFiles {
   // the host spelling of each name.
   DosError Resolve(const Lexical& path, bool must_exist, std::string& host,
                    std::vector<std::string>* host_names = nullptr) const;
+  // A named entry of a directory (not a drive's root, not a device) to the
+  // host path; kAccessDenied for a root or a device name.
+  DosError ResolveEntry(std::string_view path, bool must_exist, std::string& host) const;
   DosError ResolvePath(std::string_view path, bool must_exist, std::string& host,
                        Lexical* lexical = nullptr) const;
   DosError Scan(const std::string& host_dir, bool at_root, std::string_view pattern,

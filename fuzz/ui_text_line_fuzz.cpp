@@ -13,7 +13,7 @@
 #include "store/cell_store.h"
 #include "store/error_state.h"
 #include "store/memory_manager.h"
-#include "ui/store_entry.h"
+#include "commands/store_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace planix;

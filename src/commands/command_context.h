@@ -17,9 +17,12 @@ namespace planix {
 struct AuditServices;
 class CellStore;
 class Dialogue;
+class EntryStore;
 class FormulaEngine;
+class JobServices;
 class RangeNameTable;
 class SheetWindow;
+class WorksheetFiles;
 
 // The report of a command that could not get memory for a cell.
 inline constexpr std::string_view kOutOfMemoryMessage = "OUT OF MEMORY";
@@ -53,11 +56,9 @@ struct CommandHooks {
   // Makes a new worksheet (every subsystem's part). Empty: the part of the
   // layers below the screen, ResetToNewWorksheet().
   std::function<void()> new_worksheet;
-  // Stores a text into a cell as if typed (cell entry's StoreEntry, which
-  // reports its own errors); false when nothing was stored. Empty: labels,
-  // numbers and formulas are told apart by their first character
-  // (EnterAsTyped, commands/structure_change.h).
-  std::function<bool(std::string_view text, CellRef cell)> store_entry;
+  // A setting of the configuration block changed: the screen layout is
+  // applied again to every subsystem. Empty: nothing to re-apply.
+  std::function<void()> layout_changed;
 };
 
 struct CommandContext {
@@ -66,12 +67,17 @@ struct CommandContext {
   Dialogue& dialogue;
   SheetWindow& window;
   CommandState& state;
+  // The one set of entry rules: every text stored "as typed" goes through it.
+  EntryStore& entry;
+  // Beep, busy indicator and break poll for long commands.
+  JobServices& jobs;
   CommandHooks hooks;
-  // The range names (commands/range_names.h) and what the audit commands
-  // draw and print on (commands/audit_commands.h). Null: those commands end
-  // at once.
+  // The range names (commands/range_names.h), what the audit commands draw
+  // and print on (commands/audit_commands.h) and the worksheet files
+  // (files/worksheet_files.h). Null: those commands end at once.
   RangeNameTable* names = nullptr;
   AuditServices* audit = nullptr;
+  WorksheetFiles* files = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

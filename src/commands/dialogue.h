@@ -108,6 +108,12 @@ class Dialogue {
   virtual bool AdjustColumnWidth(int column, int start_width, int max_width,
                                  const std::function<void(int width)>& apply) = 0;
 
+  // Asks for a file name with `prompt`: the file browser over the names that
+  // match `mask` ("*.WKS"), or a typed name. `answer` comes in as the offered
+  // name and goes out as the chosen one. Returns the key that ended the
+  // question (27 after ESC, with `answer` as it was).
+  virtual uint8_t ChooseFile(std::string_view prompt, std::string& answer,
+                             std::string_view mask) = 0;
   virtual bool CommandDone() const = 0;
 
   // The descriptions of `count` consecutive message-table entries.

@@ -42,6 +42,29 @@ class SheetWindow {
   virtual void PicturesChanged() = 0;
   // One window laid out for a new worksheet.
   virtual void ResetWindows() = 0;
+  // A retrieve replaced the window records: the panes laid out again from
+  // them and the screen redrawn.
+  virtual void WindowsReloaded() = 0;
+  // The control panel's prompt lines cleared, as after a menu closes.
+  virtual void ClearControlPanel() = 0;
+
+  // A full-screen view (graph view, preview, the text editor, a picture)
+  // takes the whole screen: the idle loop draws no clock or lock-key marks
+  // into it until it is given back, which redraws the sheet. Views nest.
+  virtual void TakeScreen() = 0;
+  virtual void GiveBackScreen() = 0;
+};
+
+// Holds the screen for a full-screen view for the lifetime of a scope.
+class FullScreenView {
+ public:
+  explicit FullScreenView(SheetWindow& window) : window_(window) { window_.TakeScreen(); }
+  ~FullScreenView() { window_.GiveBackScreen(); }
+  FullScreenView(const FullScreenView&) = delete;
+  FullScreenView& operator=(const FullScreenView&) = delete;
+
+ private:
+  SheetWindow& window_;
 };
 
 }  // namespace planix

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "commands/dialogue.h"
+#include "commands/store_entry.h"
 #include "formula/formula_engine.h"
 #include "store/cell_record.h"
 #include "store/cell_store.h"
@@ -18,67 +19,10 @@ constexpr std::array<std::string_view, 6> kErrorTexts{
     "Move Error ", "Copy Error",           "Protected Cells",
 };
 
-bool StartsValue(uint8_t c, char decimal_char) {
-  return (c >= '0' && c <= '9') || c == static_cast<uint8_t>(decimal_char) || c == '+' ||
-         c == '-' || c == '(' || c == '@' || c == '#' || c == '$' || c == '!' || c == '%';
-}
-
-// A whole-number text as typed: sign, digits with one decimal character, an
-// optional exponent.
-std::optional<double> WholeNumber(std::string_view text, char decimal_char) {
-  std::string plain(text);
-  for (char& c : plain) {
-    if (c == decimal_char) c = '.';
-  }
-  size_t i = 0;
-  if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) ++i;
-  size_t digits = 0;
-  bool point = false;
-  for (; i < plain.size(); ++i) {
-    const char c = plain[i];
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < plain.size() && (plain[i] == 'E' || plain[i] == 'e')) {
-    size_t j = i + 1;
-    if (j < plain.size() && (plain[j] == '+' || plain[j] == '-')) ++j;
-    const size_t exponent_start = j;
-    while (j < plain.size() && plain[j] >= '0' && plain[j] <= '9') ++j;
-    if (j == exponent_start) return std::nullopt;
-    i = j;
-  }
-  if (i != plain.size()) return std::nullopt;
-  const size_t start = plain[0] == '+' ? 1 : 0;
-  double value = 0;
-  const auto [end, ec] = std::from_chars(plain.data() + start, plain.data() + plain.size(), value);
-  if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 bool EnterAsTyped(CommandContext& context, std::string_view text, CellRef cell) {
-  if (context.hooks.store_entry) return context.hooks.store_entry(text, cell);
-  if (text.empty()) return false;
-  FormulaEngine& engine = context.engine;
-  const char decimal = engine.settings().chars.decimal_char();
-  const uint8_t first = static_cast<uint8_t>(text[0]);
-  StoreResult r;
-  if (IsLabelPrefix(first) || !StartsValue(first, decimal)) {
-    r = context.store.StoreLabel(cell, text);
-    if (r.ok()) engine.AfterEntry(r.node);
-  } else if (const std::optional<double> number = WholeNumber(text, decimal)) {
-    r = engine.StoreNumber(cell, *number);
-  } else {
-    r = engine.EnterFormula(cell, text);
-  }
-  return r.ok();
+  return context.entry.StoreEntry(text, cell) == EntryOutcome::kStored;
 }
 
 int MemoryStatusNumber(const MemoryManager& memory) {

@@ -71,12 +71,8 @@ RowSegment ExtractSegment(CellStore& store, int row, int first_column, int last_
 // columns.
 void SpliceSegment(CellStore& store, int row, const RowSegment& segment);
 
-// Stores a text as if typed, through hooks.store_entry when it is set.
-// Without it: a text that starts with a label prefix or with none of the
-// characters that start a value is a label; a whole number is a number;
-// anything else is compiled as a formula (nothing is stored when it does
-// not compile). Dependents are recalculated as after an entry. False when
-// nothing was stored.
+// Stores a text as if typed, through the context's entry rules (which report
+// their own errors). False when nothing was stored.
 bool EnterAsTyped(CommandContext& context, std::string_view text, CellRef cell);
 
 inline CellRef CellAt(int column, int row) {

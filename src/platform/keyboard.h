@@ -41,6 +41,7 @@ class Keyboard {
   }
   bool HasKey() const { return !queue_.empty(); }
   uint16_t Pop();  // 0 when empty
+  uint16_t Peek() const { return queue_.empty() ? 0 : queue_.front(); }
   void Clear() { queue_.clear(); }
 
   uint8_t ShiftFlags() const { return shift_flags_; }

@@ -56,6 +56,13 @@ bool Machine::KeyWaiting() {
   return keyboard_.HasKey();
 }
 
+bool Machine::TakeWaitingEsc() {
+  if (pending_scan_ >= 0 || !KeyWaiting()) return false;
+  if ((keyboard_.Peek() & 0xFF) != 27) return false;
+  keyboard_.Pop();
+  return true;
+}
+
 bool Machine::ButtonDown() {
   if (front_end_ != nullptr) front_end_->Poll(*this);
   return mouse_.Buttons() != 0;

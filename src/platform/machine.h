@@ -54,6 +54,9 @@ class Machine {
   uint8_t ReadRawKey();
   // INT 16h AH=01h: a key (or the second half of an extended key) is waiting.
   bool KeyWaiting();
+  // A long job's break test: true when the next waiting key is ESC, which is
+  // then taken. Other keys stay queued as type-ahead. Never blocks.
+  bool TakeWaitingEsc();
   // Any mouse button is down (polled, never blocks).
   bool ButtonDown();
   // A wait point of an idle loop: the program has nothing to do until input

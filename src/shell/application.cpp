@@ -235,15 +235,13 @@ void Application::StartCommands() {
   s.dialogue = std::make_unique<DialogueImpl>(*s.prompts, *s.menus);
   s.dialogue->set_message_entry([this](int i) { return state_->messages.Entry(i); });
   s.sheet_window = std::make_unique<DisplaySheetWindow>(screen_, *s.display, *s.cells);
-  s.commands = std::make_unique<CommandContext>(
-      CommandContext{*s.cells, *s.engine, *s.dialogue, *s.sheet_window, s.command_state, {}});
+  s.jobs = std::make_unique<ScreenJobServices>(machine_, keys_, screen_, s.display_settings);
+  s.commands = std::make_unique<CommandContext>(CommandContext{*s.cells, *s.engine, *s.dialogue,
+                                                               *s.sheet_window, s.command_state,
+                                                               s.entry->store(), *s.jobs, {}});
   s.commands->hooks.new_worksheet = [this] {
     ResetToNewWorksheet(*state_->commands);
     state_->names->Reset();
-  };
-  // Commands that enter text into cells store it as if typed.
-  s.commands->hooks.store_entry = [this](std::string_view text, CellRef cell) {
-    return state_->entry->store().StoreEntry(text, cell) == EntryOutcome::kStored;
   };
   ConnectRangeNames(*s.names, s.engine->settings().names, s.commands->hooks);
   s.commands->names = s.names.get();

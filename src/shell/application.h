@@ -50,8 +50,6 @@ class Application {
   void StartCommands();
   void StartFiles();
   void AutoLoad();
-  void SaveCommand(bool export_range);
-  void RetrieveCommand();
   void ShowBanner();
   void WaitForBanner();
   void RunReadyLoop();

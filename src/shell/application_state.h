@@ -28,6 +28,7 @@
 #include "ui/menu_runner.h"
 #include "ui/menu_settings.h"
 #include "ui/prompt.h"
+#include "ui/screen_job_services.h"
 #include "ui/worksheet_display.h"
 
 namespace planix {
@@ -53,6 +54,7 @@ struct Application::State {
   std::unique_ptr<Prompts> prompts;
   std::unique_ptr<DialogueImpl> dialogue;
   std::unique_ptr<DisplaySheetWindow> sheet_window;
+  std::unique_ptr<ScreenJobServices> jobs;
   CommandState command_state;
   std::unique_ptr<CommandContext> commands;
   std::unique_ptr<DisplayAuditScreen> audit_screen;

@@ -10,7 +10,7 @@
 #include "ui/edit_line.h"
 #include "ui/key_input.h"
 #include "ui/point_mode.h"
-#include "ui/store_entry.h"
+#include "commands/store_entry.h"
 #include "ui/text_screen.h"
 #include "ui/worksheet_display.h"
 

@@ -13,7 +13,7 @@
 #include "ui/cell_entry.h"
 #include "ui/edit_line.h"
 #include "ui/point_mode.h"
-#include "ui/store_entry.h"
+#include "commands/store_entry.h"
 
 namespace planix {
 

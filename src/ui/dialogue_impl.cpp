@@ -26,6 +26,12 @@ uint8_t DialogueImpl::AskText(std::string_view prompt, std::string& answer,
   return prompts_.AskText(prompt, answer, options);
 }
 
+uint8_t DialogueImpl::ChooseFile(std::string_view prompt, std::string& answer,
+                                 std::string_view /*mask*/) {
+  // Until the browser is in, a file is chosen by typing its name.
+  return prompts_.AskText(prompt, answer, {});
+}
+
 uint8_t DialogueImpl::AskTextInBox(std::string_view prompt, std::string& answer,
                                    const TextPromptOptions& options) {
   last_was_choice_ = false;
@@ -198,6 +204,20 @@ void DisplaySheetWindow::PicturesChanged() {
 void DisplaySheetWindow::ResetWindows() {
   display_.ResetLayout();
   store_.column_widths().SetGlobalWidth(display_.pane().default_width);
+}
+
+void DisplaySheetWindow::WindowsReloaded() {
+  display_.ResetLayout();
+  display_.RedrawScreen();
+}
+
+void DisplaySheetWindow::ClearControlPanel() { display_.ClearControlPanel(); }
+
+void DisplaySheetWindow::TakeScreen() { screen_.TakeForView(); }
+
+void DisplaySheetWindow::GiveBackScreen() {
+  screen_.ReleaseFromView();
+  if (!screen_.owned_by_view()) display_.RedrawScreen();
 }
 
 // --- Binding ----------------------------------------------------------------------

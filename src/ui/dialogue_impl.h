@@ -36,6 +36,8 @@ class DialogueImpl : public Dialogue {
                   const TextPromptOptions& options) override;
   uint8_t AskTextInBox(std::string_view prompt, std::string& answer,
                        const TextPromptOptions& options) override;
+  uint8_t ChooseFile(std::string_view prompt, std::string& answer,
+                     std::string_view mask) override;
   bool AskNumber(std::string_view prompt, double& value) override;
   bool AskInteger(int low, int high, std::string_view prompt, int& value) override;
   bool AskRange(std::string_view title, RangeRef& range) override;
@@ -86,6 +88,10 @@ class DisplaySheetWindow : public SheetWindow {
   void EndProgress() override;
   void PicturesChanged() override;
   void ResetWindows() override;
+  void WindowsReloaded() override;
+  void ClearControlPanel() override;
+  void TakeScreen() override;
+  void GiveBackScreen() override;
 
  private:
   TextScreen& screen_;

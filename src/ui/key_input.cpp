@@ -86,9 +86,16 @@ void KeyInput::IdleLoop() {
   while (!InputWaiting()) {
     if (clock_enabled_) {
       std::string text = ClockText();
-      if (text != last_clock_) {
-        if (!last_clock_.empty()) ++idle_minutes_;
+      if (screen_.owned_by_view()) {
+        // Minutes still count towards blanking; the clock is drawn afresh
+        // once the view gives the screen back.
+        if (text != last_clock_ && !last_clock_.empty()) ++idle_minutes_;
         last_clock_ = text;
+        clock_hidden_ = true;
+      } else if (text != last_clock_ || clock_hidden_) {
+        if (text != last_clock_ && !last_clock_.empty()) ++idle_minutes_;
+        last_clock_ = text;
+        clock_hidden_ = false;
         if (hooks_.show_clock) hooks_.show_clock(text);
       }
     }
@@ -101,7 +108,7 @@ void KeyInput::IdleLoop() {
     if (shift_flags != last_shift_) {
       last_shift_ = shift_flags;
       insert_mode_ = (shift_flags & shift::kInsert) != 0;
-      if (hooks_.lock_keys_changed) hooks_.lock_keys_changed(shift_flags);
+      if (hooks_.lock_keys_changed && !screen_.owned_by_view()) hooks_.lock_keys_changed(shift_flags);
       continue;
     }
     screen_.PollBusyIndicator();

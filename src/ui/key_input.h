@@ -86,6 +86,7 @@ class KeyInput {
   bool insert_mode_ = true;
   bool clock_enabled_ = true;
   std::string last_clock_;
+  bool clock_hidden_ = false;  // a full-screen view held the screen at the last tick
   int idle_minutes_ = 0;
   int blank_minutes_ = 300;
   bool blanking_suppressed_ = false;

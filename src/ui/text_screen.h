@@ -107,6 +107,15 @@ class TextScreen {
   void PollBusyIndicator();
   bool busy_indicator_active() const { return busy_active_; }
 
+  // Screen ownership: while a full-screen view (help, graph view, preview,
+  // the text editor, a picture) owns the screen, the idle services (clock,
+  // lock-key marks) draw nothing into it. Views nest; the count is the depth.
+  void TakeForView() { ++view_depth_; }
+  void ReleaseFromView() {
+    if (view_depth_ > 0) --view_depth_;
+  }
+  bool owned_by_view() const { return view_depth_ > 0; }
+
  private:
   struct SavedRect {
     int left, top, width, height;
@@ -119,6 +128,7 @@ class TextScreen {
   void WriteBusyBox(uint8_t attr);
 
   Machine& machine_;
+  int view_depth_ = 0;
   ColourTable colours_;
   int adapter_ = 6;
   bool quick_video_ = true;

@@ -33,6 +33,7 @@
 #include "ui/window_record.h"
 #include "ui/worksheet_display_layout.h"
 #include "ui/worksheet_display_row.h"
+#include "commands/job_services.h"
 #include "ui/worksheet_display_settings.h"
 
 namespace planix {
@@ -42,7 +43,6 @@ class KeyInput;
 class TextScreen;
 
 inline constexpr std::string_view kReadyIndicator = " READY!";
-inline constexpr std::string_view kWaitIndicator = "# WAIT #";
 
 class WorksheetDisplay {
  public:

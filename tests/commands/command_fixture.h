@@ -12,6 +12,8 @@
 
 #include "commands/command_context.h"
 #include "commands/dialogue.h"
+#include "commands/job_services.h"
+#include "commands/store_entry.h"
 #include "commands/sheet_window.h"
 #include "formula/formula_engine.h"
 #include "store/cell_store.h"
@@ -61,6 +63,11 @@ class ScriptedDialogue : public Dialogue {
                        const TextPromptOptions& options) override {
     return AskText(prompt, answer, options);
   }
+  uint8_t ChooseFile(std::string_view prompt, std::string& answer, std::string_view mask) override {
+    masks.emplace_back(mask);
+    return AskText(prompt, answer, {});
+  }
+  std::vector<std::string> masks;  // ChooseFile's masks, in order
   bool AskNumber(std::string_view prompt, double& value) override {
     int v = static_cast<int>(value);
     const bool ok = AskInteger(-32767, 32767, prompt, v);
@@ -196,6 +203,40 @@ class FakeWindow : public SheetWindow {
     global_format = 0x71;
     cursor = CellRef{};
   }
+  void WindowsReloaded() override { ++reloads; }
+  void ClearControlPanel() override {}
+  int reloads = 0;
+  void TakeScreen() override { ++views; }
+  void GiveBackScreen() override { --views; }
+  int views = 0;
+};
+
+// Job services that count beeps and answer the break poll with ESC after a
+// chosen number of polls (never by default).
+class FakeJobs : public JobServices {
+ public:
+  int beeps = 0;
+  int polls = 0;
+  int break_after = -1;
+  std::vector<std::string> busy_texts;
+  bool busy = false;
+
+  void Beep() override { ++beeps; }
+  void StartBusy(std::string_view text) override {
+    busy_texts.emplace_back(text);
+    busy = true;
+  }
+  void PollBusy() override {}
+  void EndBusy() override { busy = false; }
+  bool BreakRequested() override {
+    ++polls;
+    return enabled_ && break_after >= 0 && polls > break_after;
+  }
+  void SetBreakEnabled(bool enabled) override { enabled_ = enabled; }
+  bool break_enabled() const override { return enabled_; }
+
+ private:
+  bool enabled_ = true;
 };
 
 struct CommandFixture : ::testing::Test {
@@ -208,7 +249,9 @@ struct CommandFixture : ::testing::Test {
   ScriptedDialogue dialogue;
   FakeWindow window;
   CommandState state;
-  CommandContext context{store, engine, dialogue, window, state, {}};
+  EntryStore entry_store{store, engine, errors};
+  FakeJobs jobs;
+  CommandContext context{store, engine, dialogue, window, state, entry_store, jobs, {}};
 
   void Number(CellRef cell, double value, int format = CellStore::kKeepFormat) {
     ASSERT_TRUE(store.StoreNumber(cell, value, format).ok());

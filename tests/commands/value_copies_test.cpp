@@ -79,14 +79,6 @@ TEST_F(ValueCopies, FormulaEntersTheEditTextsAsTyped) {
   ASSERT_TRUE(engine.StoreNumber(A("A1"), 10).ok());
   EXPECT_EQ(Value("D6"), "20");
 
-  // Through the hook the application gives, when there is one.
-  std::vector<std::string> entered;
-  context.hooks.store_entry = [&](std::string_view text, CellRef) {
-    entered.emplace_back(text);
-    return true;
-  };
-  ASSERT_TRUE(CopyValues(context, ValueCopyKind::kFormula, R("A2", "A2"), A("F1")).ok());
-  EXPECT_EQ(entered, std::vector<std::string>{"+A1*2"});
   ExpectHealthy();
 }
 

@@ -46,7 +46,7 @@
 #include "ui/menu_choose.h"
 #include "ui/menu_file.h"
 #include "ui/menu_runner.h"
-#include "ui/store_entry.h"
+#include "commands/store_entry.h"
 #include "ui/text_screen.h"
 
 namespace planix {

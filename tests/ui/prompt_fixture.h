@@ -29,6 +29,7 @@
 #include "ui/menu_runner.h"
 #include "ui/menu_settings.h"
 #include "ui/prompt.h"
+#include "ui/screen_job_services.h"
 #include "ui/text_screen.h"
 #include "ui/worksheet_display.h"
 
@@ -74,7 +75,8 @@ struct PromptFixture {
   DialogueImpl dialogue{prompts, menus};
   DisplaySheetWindow window{screen, display, store};
   CommandState state;
-  CommandContext context{store, engine, dialogue, window, state, {}};
+  ScreenJobServices jobs{machine, keys, screen, settings};
+  CommandContext context{store, engine, dialogue, window, state, entry.store(), jobs, {}};
 
   // Typed text, one key per character (code page 437).
   void Type(std::string_view text) {

@@ -1,4 +1,4 @@
-#include "ui/store_entry.h"
+#include "commands/store_entry.h"
 
 #include <gtest/gtest.h>
 

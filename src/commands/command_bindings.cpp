@@ -4,9 +4,12 @@
 
 #include "commands/column_width.h"
 #include "commands/erase_commands.h"
+#include "commands/file_commands.h"
 #include "commands/format_commands.h"
 #include "commands/label_commands.h"
+#include "commands/name_commands.h"
 #include "commands/quit_command.h"
+#include "commands/structure_commands.h"
 
 namespace planix {
 
@@ -34,6 +37,21 @@ constexpr std::array kBindings{
 
 std::span<const CommandBinding> FormatCommandBindings() {
   return kBindings;
+}
+
+std::span<const CommandBinding> GroupBindings(CommandGroup group) {
+  switch (group) {
+    case CommandGroup::kWorksheet:
+      return FormatCommandBindings();
+    case CommandGroup::kNames:
+      return NameAuditCommandBindings();
+    case CommandGroup::kStructure:
+      return StructureCommandBindings();
+    case CommandGroup::kFiles:
+      return FileCommandBindings();
+    default:
+      return {};
+  }
 }
 
 }  // namespace planix

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "commands/command_context.h"
+#include "commands/command_table.h"
 
 namespace planix {
 
@@ -13,5 +14,14 @@ namespace planix {
 // protection, 28 range label prefix, 82 global format, 83 global label
 // prefix, 118-122 column widths, 141 and 142 protection on and off.
 std::span<const CommandBinding> FormatCommandBindings();
+
+// The binding table of a group of this layer (worksheet, names, structure,
+// files); empty for the groups of the menu system and of the layers above,
+// which bind their own.
+std::span<const CommandBinding> GroupBindings(CommandGroup group);
+
+// The groups GroupBindings answers for.
+inline constexpr std::array kCommandLayerGroups{CommandGroup::kWorksheet, CommandGroup::kNames,
+                                                CommandGroup::kStructure, CommandGroup::kFiles};
 
 }  // namespace planix

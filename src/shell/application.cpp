@@ -261,10 +261,8 @@ void Application::StartCommands() {
   s.display->hooks().trace_mark = [this](CellRef cell) { return TraceMarkAt(*state_->cells, cell); };
   s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
-  BindFormatCommands(*s.menus, *s.commands);
-  BindCommands(*s.menus, *s.commands, NameAuditCommandBindings());
-  BindCommands(*s.menus, *s.commands, StructureCommandBindings());
   StartFiles();
+  BindCommandLayer(*s.menus, *s.commands);
 
   // The edit line's F1 lists choose through the menus' pick list.
   EditLineHooks& edit = s.entry->edit_line().hooks();

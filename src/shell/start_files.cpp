@@ -1,6 +1,6 @@
 // The worksheet files wired into the application: the hooks the files layer
-// calls back, the auto-start question, the file commands bound into the
-// menus, and the automatic worksheet at the start of the ready loop.
+// calls back, the auto-start question, and the automatic worksheet at the
+// start of the ready loop.
 #include <string>
 
 #include "commands/file_commands.h"
@@ -39,7 +39,6 @@ void Application::StartFiles() {
   auto_start.start_macro = [this](RangeRef) { ShowError("Not available yet"); };
 
   s.commands->files = s.files.get();
-  BindCommands(*s.menus, *s.commands, FileCommandBindings());
 }
 
 void Application::AutoLoad() {

@@ -222,8 +222,8 @@ void DisplaySheetWindow::GiveBackScreen() {
 
 // --- Binding ----------------------------------------------------------------------
 
-void BindFormatCommands(MenuRunner& menus, CommandContext& context) {
-  BindCommands(menus, context, FormatCommandBindings());
+void BindCommandLayer(MenuRunner& menus, CommandContext& context) {
+  for (CommandGroup group : kCommandLayerGroups) BindCommands(menus, context, GroupBindings(group));
 }
 
 void BindCommands(MenuRunner& menus, CommandContext& context,

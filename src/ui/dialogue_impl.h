@@ -100,11 +100,10 @@ class DisplaySheetWindow : public SheetWindow {
   std::function<void()> pictures_changed_;
 };
 
-// Binds every routine of FormatCommandBindings() into the menu command
-// table, each run on `context` (which must outlive the menus); a routine's
-// MenuAfter becomes MenuResult: kStay 0, kParent -1, kClose leaves the
-// chosen entry the menus set.
-void BindFormatCommands(MenuRunner& menus, CommandContext& context);
+// Binds the routine of every built command of the commands layer's groups
+// (commands/command_bindings.h) into the menu command table, each run on
+// `context` (which must outlive the menus).
+void BindCommandLayer(MenuRunner& menus, CommandContext& context);
 // Binds each (number, routine) pair; the routine's MenuAfter becomes the
 // menu result.
 void BindCommands(MenuRunner& menus, CommandContext& context,

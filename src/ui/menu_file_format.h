@@ -22,6 +22,8 @@
 // tool can use it without the libraries.
 #pragma once
 
+#include "commands/command_table.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -62,18 +64,8 @@ inline constexpr bool Codable(uint8_t ch) {
   return coded != '\r' && coded != '\n' && coded != kEndOfFile;
 }
 
-// Command numbers without a routine of their own: in a menu they only open
-// the submenu their entry names (or do nothing). Every other number 1..160
-// has a routine, and the shipped menu tree reaches each of them.
-inline constexpr std::array<int, 17> kNoRoutine{12, 15, 17, 20,  23,  29,  38,  58, 63,
-                                                71, 84, 89, 103, 107, 112, 123, 150};
-
-inline constexpr bool HasRoutine(int command) {
-  if (command < 1 || command > kMaxItems) return false;
-  for (int n : kNoRoutine) {
-    if (n == command) return false;
-  }
-  return true;
-}
+// Command numbers without a routine of their own only open the submenu
+// their entry names (or do nothing); the list is the command table's.
+using ::planix::HasRoutine;
 
 }  // namespace planix::menu_format

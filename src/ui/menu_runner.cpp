@@ -37,17 +37,22 @@ class BlankingSuppressed {
 
 MenuRunner::MenuRunner(TextScreen& screen, KeyInput& keys, MenuSettings& settings)
     : screen_(screen), keys_(keys), settings_(settings) {
-  for (int number : menu_format::kNoRoutine) commands_.Bind(number, [] {});
-  commands_.Bind(1, TitleCommand("-Sheet-"));
-  commands_.Bind(2, TitleCommand("-Range-"));
-  commands_.Bind(5, TitleCommand(" -Data-"));
-  commands_.Bind(6, TitleCommand(" -Data-"));
-  commands_.Bind(7, TitleCommand(" -File-"));
-  commands_.Bind(8, TitleCommand("-Graph-"));
-  commands_.Bind(9, TitleCommand("-Print-"));
-  commands_.Bind(10, TitleCommand("- USER -"));
-  commands_.Bind(81, ReturnCommand());
-  commands_.Bind(96, ReturnCommand());
+  // The routines of the menu system itself, from the command table.
+  for (const CommandRow& row : kMenuCommands) {
+    switch (row.group) {
+      case CommandGroup::kNone:
+        commands_.Bind(row.number, [] {});
+        break;
+      case CommandGroup::kMenuTitle:
+        commands_.Bind(row.number, TitleCommand(row.what));
+        break;
+      case CommandGroup::kMenuReturn:
+        commands_.Bind(row.number, ReturnCommand());
+        break;
+      default:
+        break;
+    }
+  }
   state_.working_width = settings_.menu_width;
 }
 

@@ -35,7 +35,8 @@ class MenuRunner {
   // Item name and status together are cut to this in a box.
   static constexpr size_t kShownMax = 40;
 
-  // Binds the routines the menu system owns: the menu titles (1, 2, 5, 6 and
+  // Binds the routines the menu system owns, as the command table
+  // (commands/command_table.h) lists them: the menu titles (1, 2, 5, 6 and
   // 10, and the title part of 7, 8 and 9, which their own commands replace),
   // the returns to the previous menu (81, 96) and the numbers without a
   // routine.
@@ -53,8 +54,8 @@ class MenuRunner {
   MenuHooks& hooks() { return hooks_; }
   CommandTable& commands() { return commands_; }
   void Bind(int number, MenuCommand routine) { commands_.Bind(number, std::move(routine)); }
-  // Runs command `number`; one without a routine shows "Not available yet"
-  // and keeps its menu open.
+  // Runs command `number`; one that is not built (the command table says
+  // so) shows "Not available yet" and keeps its menu open.
   void RunCommand(int number);
 
   // Opening the main menu from READY mode: waits for the mouse buttons to be

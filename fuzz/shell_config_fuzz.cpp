@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/config_block.h"
+#include "commands/config_block.h"
 #include "shell/message_file_codec.h"
 #include "shell/printer_setup.h"
 

@@ -16,6 +16,7 @@ namespace planix {
 
 struct AuditServices;
 class CellStore;
+class ConfigBlock;
 class Dialogue;
 class EntryStore;
 class FormulaEngine;
@@ -78,6 +79,9 @@ struct CommandContext {
   RangeNameTable* names = nullptr;
   AuditServices* audit = nullptr;
   WorksheetFiles* files = nullptr;
+  // The settings block; a command that changes it calls
+  // hooks.layout_changed. Null: no settings to change.
+  ConfigBlock* config = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

@@ -11,7 +11,7 @@
 #include "commands/erase_commands.h"
 #include "commands/name_commands.h"
 #include "commands/structure_commands.h"
-#include "shell/config_block.h"
+#include "commands/config_block.h"
 #include "shell/application_state.h"
 #include "shell/fatal_signals.h"
 #include "shell/message_file.h"
@@ -64,6 +64,9 @@ bool Application::StartUp() {
     colours.KeepColoursAsDefaults();
     if (display.mono_colours) colours.LoadMonoColours();
   }
+  // From here on the block holds the live colours (ApplyScreenLayout).
+  config.SetColours(colours.Live());
+  state_->colours_applied = true;
   screen_.SetAdapter(display.graphics_adapter);
   screen_.SetQuickVideo(display.quick_video);
   screen_.SetCursorShape(display.cursor_shape);
@@ -142,9 +145,6 @@ void Application::StartFormulaEngine() {
   state_->engine = std::make_unique<FormulaEngine>(*state_->cells, errors_);
   state_->names = std::make_unique<RangeNameTable>(state_->cells->range_registry());
   FormulaEngine& engine = *state_->engine;
-  engine.settings().chars.Set(static_cast<char>(start.config.ArgumentChar()),
-                              static_cast<char>(start.config.DecimalChar()));
-  engine.settings().page_length = start.config.PageLength();
   FunctionEnvironment& functions = engine.evaluator().functions();
   functions.round_away = start.start.symmetric_round;
   functions.clock = [this] {
@@ -164,40 +164,13 @@ void Application::StartFormulaEngine() {
 }
 
 void Application::StartDisplay() {
-  const ConfigBlock& config = state_->start.config;
-  InternationalSettings& intl = state_->international;
-  intl.currency = config.CurrencySymbol();
-  intl.decimal_char = static_cast<char>(config.DecimalChar());
-  intl.thousands_char = static_cast<char>(config.ThousandsChar());
-  intl.argument_char = static_cast<char>(config.ArgumentChar());
-  for (int i = 0; i < InternationalSettings::kMaskSlots; ++i) {
-    intl.masks[static_cast<size_t>(i)] = {config.InputMaskName(i), config.InputMask(i)};
-  }
-  intl.mask_count = config.InputMaskCount();
-  if (state_->start.start.uk) intl.ApplyUnitedKingdom();
-
+  ApplyScreenLayout();
   DisplaySettings& d = state_->display_settings;
-  d.screen_rows = config.ScreenRows();
-  d.screen_cols = config.ScreenCols();
-  d.panel_row = config.PanelRow();
-  d.panel_lines = config.PanelLines();
-  d.fn_line_row = config.FnLineRow();
-  d.indicator_row = config.IndicatorRow();
-  d.indicator_col = config.IndicatorCol();
-  d.separator_char = config.SeparatorChar();
-  d.dot_line_char = config.DotLineChar();
-  d.background_char = config.BackgroundChar();
-  d.hscroll_char = config.HScrollChar();
-  d.vscroll_char = config.VScrollChar();
-  d.point_char = config.PointChar();
-  d.page_length = config.PageLength();
-  d.error_attr = config.ErrorAttr();
   d.centre_letters = state_->start.start.centre_column_letters;
   d.show_unprotected = state_->start.start.show_unprotected;
   d.recalc_fixed = state_->start.start.manual_recalc_fixed;
   d.manual_recalc = d.recalc_fixed;
   d.function_key_line = state_->start.function_key_line;
-  d.international = &intl;
   state_->display = std::make_unique<WorksheetDisplay>(screen_, *state_->cells, d);
   state_->display->ConnectKeyInput(keys_);
   WorksheetDisplay& display = *state_->display;
@@ -218,20 +191,11 @@ void Application::StartDisplay() {
 
 void Application::StartCommands() {
   State& s = *state_;
-  const ConfigBlock& config = s.start.config;
   MenuSettings& m = s.menu_settings;
-  m.menu_row = config.MenuRow();
-  m.menu_col = config.MenuCol();
-  m.menu_width = config.MenuWidth();
-  m.description_row = config.PanelRow() + 1;
-  m.screen_rows = config.ScreenRows();
-  m.screen_cols = config.ScreenCols();
-  m.vscroll_char = config.VScrollChar();
-  m.point_char = config.PointChar();
   s.menus = std::make_unique<MenuRunner>(screen_, keys_, m);
   s.prompts = std::make_unique<Prompts>(keys_, screen_, *s.display, s.entry->edit_line(),
                                         s.entry->pointer(), *s.engine);
-  s.prompts->settings().menu_row = config.MenuRow();
+  ApplyScreenLayout();
   s.dialogue = std::make_unique<DialogueImpl>(*s.prompts, *s.menus);
   s.dialogue->set_message_entry([this](int i) { return state_->messages.Entry(i); });
   s.sheet_window = std::make_unique<DisplaySheetWindow>(screen_, *s.display, *s.cells);
@@ -239,6 +203,8 @@ void Application::StartCommands() {
   s.commands = std::make_unique<CommandContext>(CommandContext{*s.cells, *s.engine, *s.dialogue,
                                                                *s.sheet_window, s.command_state,
                                                                s.entry->store(), *s.jobs, {}});
+  s.commands->config = &s.start.config;
+  s.commands->hooks.layout_changed = [this] { LayoutChanged(); };
   s.commands->hooks.new_worksheet = [this] {
     ResetToNewWorksheet(*state_->commands);
     state_->names->Reset();

@@ -47,6 +47,10 @@ class Application {
   void StartMemory();
   void StartFormulaEngine();
   void StartDisplay();
+  // The configuration block applied to every subsystem (screen_layout.cpp);
+  // LayoutChanged also lays the windows out again and redraws.
+  void ApplyScreenLayout();
+  void LayoutChanged();
   void StartCommands();
   void StartFiles();
   void AutoLoad();

@@ -46,6 +46,7 @@ struct Application::State {
   MessageTable messages;
   PrinterSetupList printer_setups;
   InternationalSettings international;
+  bool colours_applied = false;  // the block's colour words are the live ones
   DisplaySettings display_settings;
   std::unique_ptr<WorksheetDisplay> display;
   std::unique_ptr<CellEntryServices> entry;

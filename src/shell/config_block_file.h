@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/dos_files.h"
-#include "shell/config_block.h"
+#include "commands/config_block.h"
 #include "store/error_state.h"
 
 namespace planix {

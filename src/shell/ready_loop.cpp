@@ -7,7 +7,7 @@
 
 #include "shell/application.h"
 #include "shell/application_state.h"
-#include "shell/config_block.h"
+#include "commands/config_block.h"
 #include "ui/colour_table.h"
 
 namespace planix {

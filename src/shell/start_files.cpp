@@ -7,7 +7,7 @@
 #include "files/worksheet_files.h"
 #include "shell/application.h"
 #include "shell/application_state.h"
-#include "shell/config_block.h"
+#include "commands/config_block.h"
 
 namespace planix {
 
@@ -24,7 +24,6 @@ void Application::StartFiles() {
   hooks.first_name_range = [this] { return state_->names->FirstRange(); };
   WindowBridge& windows = s.window_bridge;
   windows.display = s.display.get();
-  windows.panel_lines = s.start.config.PanelLines();
   files.windows().set_bridge(&windows);
   AutoStartHooks& auto_start = files.auto_start();
   auto_start.trust_macros = machine_.options().trust_macros;

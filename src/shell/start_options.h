@@ -12,7 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/hardware_profile.h"
 #include "shell/command_options.h"
-#include "shell/config_block.h"
+#include "commands/config_block.h"
 #include "shell/display_detect.h"
 
 namespace planix {

@@ -2,6 +2,8 @@
 // (foreground bits 0-3, background bits 4-6, bit 7 bright background).
 #pragma once
 
+#include "commands/colour_words.h"
+
 #include <array>
 #include <cstdint>
 
@@ -26,15 +28,6 @@ enum class Colour : uint8_t {
   kSixteenth, // no reader, carried
   kHotkey,    // low four bits: hotkey letter foreground in menus
 };
-
-inline constexpr int kColourCount = 17;
-
-using ColourWords = std::array<uint16_t, kColourCount>;
-
-inline constexpr ColourWords kColourDefaults{0x07, 0x02, 0x17, 0x47, 0x47, 0x1F, 0x70, 0x70, 0x07,
-                                             0x0C, 0x1B, 0x07, 0x12, 0x47, 0x47, 0x02, 0x1F};
-inline constexpr ColourWords kMonoDefaults{0x07, 0x07, 0x70, 0x07, 0x70, 0x07, 0x70, 0x70, 0x07,
-                                           0x07, 0x07, 0x07, 0x70, 0x70, 0x70, 0x07, 0x70};
 
 class ColourTable {
  public:

@@ -1,4 +1,4 @@
-#include "shell/config_block.h"
+#include "commands/config_block.h"
 
 #include <gtest/gtest.h>
 

@@ -66,7 +66,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/colour_table.h"
+#include "commands/colour_words.h"
 
 namespace planix {
 

@@ -18,9 +18,10 @@ bool ReadTextFile(const std::string& path, std::string& out) {
   return true;
 }
 
-// "--name=value" → value when the argument has that name.
-bool Value(std::string_view arg, std::string_view name, std::string& out) {
-  if (arg.size() <= name.size() + 1 || arg.substr(0, name.size()) != name ||
+// "--name=value" → value when the argument has that name. An empty value
+// counts only where `empty_ok` (an empty key script is a valid script).
+bool Value(std::string_view arg, std::string_view name, std::string& out, bool empty_ok = false) {
+  if (arg.size() < name.size() + (empty_ok ? 1 : 2) || arg.substr(0, name.size()) != name ||
       arg[name.size()] != '=') {
     return false;
   }
@@ -46,7 +47,7 @@ MachineOptionsResult ParseMachineOptions(int argc, const char* const* argv) {
       o.trust_macros = true;
     } else if (arg == "--quiet") {
       o.quiet = true;
-    } else if (Value(arg, "--keys", v)) {
+    } else if (Value(arg, "--keys", v, true)) {
       o.keys = v;
     } else if (Value(arg, "--keys-file", v)) {
       std::string text;

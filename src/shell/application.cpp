@@ -282,12 +282,15 @@ int Application::RunExternal(std::string_view command_line) {
 }
 
 void Application::StartHelpViewer() {
+  // The viewer owns the screen while it runs: no clock or lock marks drawn.
+  screen_.TakeForView();
   int choice = screen_.screen_choice();
   screen_.SetScreen(255);
   std::string line = state_->start.home_dir + "VORDA.exe " + (state_->start.display.quick_video ? "/Q " : "") +
                      "/D=" + state_->start.home_dir + " /F=PLANIX.hlp";
   machine_.Present();
   RunExternal(line);
+  screen_.ReleaseFromView();
   screen_.SetScreen(choice);
   RedrawScreen();
 }

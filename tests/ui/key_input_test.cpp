@@ -165,5 +165,31 @@ TEST(KeyInputIdle, BlankingNeverWhenSetToNever) {
   EXPECT_EQ(redraws, 0);
 }
 
+// While a full-screen view owns the screen the idle loop draws no clock and
+// no lock-key marks into it; the clock comes back once the view is gone.
+TEST(KeyInputIdle, AViewThatOwnsTheScreenGetsNoClockOrLockMarks) {
+  MachineOptions options;
+  options.time = DosDateTime{2000, 1, 1, 13, 5, 30, 0};
+  Machine machine(options,
+                  std::make_unique<MinuteFrontEnd>(3, std::vector<uint16_t>{0x1E61, 0x3062}));
+  TextScreen screen(machine);
+  screen.SetScreen(0);
+  KeyInput keys(machine, screen);
+  std::vector<std::string> clocks;
+  int lock_marks = 0;
+  keys.hooks().show_clock = [&](const std::string& text) { clocks.push_back(text); };
+  keys.hooks().lock_keys_changed = [&](uint8_t) { ++lock_marks; };
+  keys.SetBlankMinutes(32767);
+  screen.TakeForView();
+  machine.keyboard().ToggleShiftBit(shift::kScrollLock);
+  EXPECT_EQ(keys.ReadKeyCode(), 'a');
+  EXPECT_TRUE(clocks.empty());
+  EXPECT_EQ(lock_marks, 0);
+  screen.ReleaseFromView();
+  EXPECT_EQ(keys.ReadKeyCode(), 'b');
+  ASSERT_EQ(clocks.size(), 1u) << "drawn afresh after the view";
+  EXPECT_EQ(clocks[0], " 1:08 pm");
+}
+
 }  // namespace
 }  // namespace planix

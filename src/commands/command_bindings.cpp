@@ -9,6 +9,7 @@
 #include "commands/label_commands.h"
 #include "commands/name_commands.h"
 #include "commands/quit_command.h"
+#include "commands/settings_commands.h"
 #include "commands/structure_commands.h"
 
 namespace planix {
@@ -49,6 +50,8 @@ std::span<const CommandBinding> GroupBindings(CommandGroup group) {
       return StructureCommandBindings();
     case CommandGroup::kFiles:
       return FileCommandBindings();
+    case CommandGroup::kSettings:
+      return SettingsCommandBindings();
     default:
       return {};
   }

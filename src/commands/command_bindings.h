@@ -16,12 +16,8 @@ namespace planix {
 std::span<const CommandBinding> FormatCommandBindings();
 
 // The binding table of a group of this layer (worksheet, names, structure,
-// files); empty for the groups of the menu system and of the layers above,
-// which bind their own.
+// files, settings); empty for the groups of the menu system and of the
+// layers above (shell/command_groups.h sees them all).
 std::span<const CommandBinding> GroupBindings(CommandGroup group);
-
-// The groups GroupBindings answers for.
-inline constexpr std::array kCommandLayerGroups{CommandGroup::kWorksheet, CommandGroup::kNames,
-                                                CommandGroup::kStructure, CommandGroup::kFiles};
 
 }  // namespace planix

@@ -13,6 +13,7 @@
 #include "commands/structure_commands.h"
 #include "commands/config_block.h"
 #include "shell/application_state.h"
+#include "shell/command_groups.h"
 #include "shell/fatal_signals.h"
 #include "shell/message_file.h"
 #include "shell/printer_setup.h"
@@ -228,7 +229,9 @@ void Application::StartCommands() {
   s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
   StartFiles();
-  BindCommandLayer(*s.menus, *s.commands);
+  for (CommandGroup group : kBoundGroups) {
+    BindCommands(*s.menus, *s.commands, AllGroupBindings(group));
+  }
 
   // The edit line's F1 lists choose through the menus' pick list.
   EditLineHooks& edit = s.entry->edit_line().hooks();

@@ -222,10 +222,6 @@ void DisplaySheetWindow::GiveBackScreen() {
 
 // --- Binding ----------------------------------------------------------------------
 
-void BindCommandLayer(MenuRunner& menus, CommandContext& context) {
-  for (CommandGroup group : kCommandLayerGroups) BindCommands(menus, context, GroupBindings(group));
-}
-
 void BindCommands(MenuRunner& menus, CommandContext& context,
                   std::span<const CommandBinding> bindings) {
   MenuRunner* runner = &menus;

@@ -100,12 +100,10 @@ class DisplaySheetWindow : public SheetWindow {
   std::function<void()> pictures_changed_;
 };
 
-// Binds the routine of every built command of the commands layer's groups
-// (commands/command_bindings.h) into the menu command table, each run on
-// `context` (which must outlive the menus).
-void BindCommandLayer(MenuRunner& menus, CommandContext& context);
-// Binds each (number, routine) pair; the routine's MenuAfter becomes the
-// menu result.
+// Binds each (number, routine) pair into the menu command table, each run
+// on `context` (which must outlive the menus); the routine's MenuAfter
+// becomes the menu result: kStay 0, kParent -1, kClose leaves the chosen
+// entry the menus set.
 void BindCommands(MenuRunner& menus, CommandContext& context,
                   std::span<const CommandBinding> bindings);
 

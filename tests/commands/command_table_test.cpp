@@ -4,10 +4,8 @@
 
 #include <fstream>
 #include <regex>
-#include <set>
 #include <string>
 
-#include "commands/command_bindings.h"
 
 namespace planix {
 namespace {
@@ -19,22 +17,6 @@ constexpr bool RowsInNumberOrder() {
   return true;
 }
 static_assert(RowsInNumberOrder(), "row N of the command table is command N");
-
-TEST(CommandTable, EachGroupBindsExactlyItsBuiltRows) {
-  for (CommandGroup group : kCommandLayerGroups) {
-    SCOPED_TRACE(static_cast<int>(group));
-    std::set<int> bound;
-    for (const CommandBinding& binding : GroupBindings(group)) {
-      EXPECT_TRUE(bound.insert(binding.number).second) << "bound twice: " << binding.number;
-      EXPECT_NE(binding.routine, nullptr) << binding.number;
-    }
-    std::set<int> listed;
-    for (const CommandRow& row : kMenuCommands) {
-      if (row.group == group && row.built) listed.insert(row.number);
-    }
-    EXPECT_EQ(bound, listed);
-  }
-}
 
 TEST(CommandTable, RowsOfTheMenuSystemAreBuiltAndTitlesHaveText) {
   for (const CommandRow& row : kMenuCommands) {

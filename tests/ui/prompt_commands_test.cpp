@@ -252,7 +252,7 @@ TEST_F(CommandKeys, QuitAndEraseWorksheetAskNoYes) {
 }
 
 TEST_F(CommandKeys, EveryRoutineIsBound) {
-  BindCommandLayer(menus, context);
+  BindCommands(menus, context, FormatCommandBindings());
   for (const CommandBinding& binding : FormatCommandBindings()) {
     EXPECT_TRUE(menus.commands().Bound(binding.number)) << binding.number;
   }

@@ -1,0 +1,7 @@
+#include "data/data_commands.h"
+
+namespace planix {
+
+std::span<const CommandBinding> DataCommandBindings() { return {}; }
+
+}  // namespace planix

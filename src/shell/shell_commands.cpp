@@ -1,0 +1,7 @@
+#include "shell/shell_commands.h"
+
+namespace planix {
+
+std::span<const CommandBinding> ShellCommandBindings() { return {}; }
+
+}  // namespace planix

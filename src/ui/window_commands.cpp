@@ -1,0 +1,7 @@
+#include "ui/window_commands.h"
+
+namespace planix {
+
+std::span<const CommandBinding> WindowCommandBindings() { return {}; }
+
+}  // namespace planix

@@ -1,8 +1,7 @@
 // The screen layer's side of the commands' interfaces: DialogueImpl answers
 // the commands' questions with the prompts, the menu boxes and the pick
-// list; DisplaySheetWindow gives them the worksheet display. BindFormatCommands
-// puts the routines of commands/command_bindings.h into the menu command
-// table.
+// list; DisplaySheetWindow gives them the worksheet display. BindCommands
+// puts a group's binding table into the menu command table.
 #pragma once
 
 #include <functional>

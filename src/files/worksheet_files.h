@@ -77,8 +77,10 @@ struct WorksheetFileHooks {
   std::function<void(std::string_view)> status;
   // The cursor-position display during the long loops.
   std::function<void(CellRef)> cell_progress;
-  // The name table: the range of a name, and the first entry's range.
+  // The name table: the range of a name.
   std::function<std::optional<RangeRef>(std::string_view name)> find_name;
+  // Not read any more: the pseudo-name's range is fixed (files/settings_name.h).
+  // Kept until the shell stops setting it.
   std::function<std::optional<RangeRef>()> first_name_range;
   // The flags of the settings pseudo-name (zero display, negative colour,
   // graph overlay; the page length is the formula engine's). Unset: kept

@@ -207,7 +207,6 @@ FileOutcome WorksheetFiles::Retrieve(std::string_view path) {
     current_name_ = std::string(path);
     saved_ = true;
   }
-  RunAutoStart();
   return FileOutcome::kDone;
 }
 

@@ -158,7 +158,9 @@ class WorksheetFiles {
   // Range export as a worksheet file (XPORT "Wks"); the current name and the
   // saved mark stay.
   FileOutcome Export(std::string_view path, ExistingFile choice, RangeRef range);
-  // Retrieve (menu RETRIEVE) of a completed name.
+  // Retrieve (menu RETRIEVE) of a completed name. Neither this nor AutoLoad
+  // offers the "\0" macro: the command that loaded calls RunAutoStart once,
+  // after it has redrawn the screen.
   FileOutcome Retrieve(std::string_view path);
   // The automatic worksheet at start: a name as configured (completed here);
   // nothing at all when the file is absent.

@@ -110,7 +110,6 @@ void Application::RetrieveCommand() {
   errors_.Clear();
   std::string path = s.files->CompleteName(answer);
   FileOutcome outcome = s.files->Retrieve(path);
-  s.display->ResetLayout();
   s.display->RedrawScreen();
   if (outcome == FileOutcome::kDone) s.files->RunAutoStart();
   if (errors_.error() && !errors_.message().empty()) ShowError(errors_.message());

@@ -18,8 +18,7 @@ std::string SaveAndConvert(FileSheet& s, const std::string& name, bool lotus_fil
   EXPECT_EQ(s.files.Save("D:\\" + name + ".WKS", ExistingFile::kReplace), FileOutcome::kDone);
   std::string command = "cd '" + s.scratch.path() + "' && HOME='" + s.scratch.path() +
                         "' soffice --headless " + (lotus_filter ? "--infilter=Lotus " : "") +
-                        "--convert-to csv " + name +
-                        ".WKS >/dev/null 2>&1";
+                        "--convert-to csv " + name + ".WKS >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::vector<uint8_t> csv = ReadHostFile(s.scratch.Host(name + ".csv"));
   return std::string(csv.begin(), csv.end());

@@ -3,7 +3,8 @@
 # pointer (by /FR and by /AUTO=, and saving again writes it back); the
 # auto-start question is asked once after /FR; an absolute reference stays a
 # reference for LibreOffice (checked only where soffice is installed); host
-# names with letters beyond ASCII are UTF-8 on disk and found again.
+# names with letters beyond ASCII are UTF-8 on disk and found again; a
+# start-up failure is written to standard error too.
 #
 #   files_fixes_headless_test.sh PATH/TO/planix
 set -u
@@ -57,4 +58,19 @@ sed -n 3p u.txt | grep -q ' 5 ' || fail "/FRÜNI should retrieve ÜNI.WKS"
 # A lower-case host name, found by the upper-cased name the program makes.
 "$planix" --headless --screen=u.txt --keys='/FRsub\äpfel{Enter}'
 sed -n 3p u.txt | grep -q ' 5 ' || fail "/FRsub\\äpfel should find sub/äpfel.wks"
+
+# A start-up failure also goes to standard error, where it outlives the screen.
+home=$(cd "$(dirname "$planix")" && pwd)
+mkdir copy
+cp "$planix" "$home/PLANIX.mnu" copy/
+./copy/planix --headless 2>err.txt
+[ $? -eq 1 ] || fail "a missing message file should end with status 1"
+grep -q '^Require .*PLANIX\.MSG!$' err.txt || fail "no Require line on standard error: $(cat err.txt)"
+cp "$home/PLANIX.msg" copy/
+rm copy/PLANIX.mnu
+./copy/planix --headless 2>err.txt
+[ $? -eq 1 ] || fail "a missing menu file should end with status 1"
+grep -q 'Menu file not found' err.txt || fail "no menu file message on standard error: $(cat err.txt)"
+"$planix" --headless --keys='/QY' 2>err.txt
+[ -s err.txt ] && fail "a normal run should write nothing to standard error: $(cat err.txt)"
 echo ok

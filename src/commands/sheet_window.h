@@ -42,8 +42,8 @@ class SheetWindow {
   virtual void PicturesChanged() = 0;
   // One window laid out for a new worksheet.
   virtual void ResetWindows() = 0;
-  // A retrieve replaced the window records: the panes laid out again from
-  // them and the screen redrawn.
+  // A retrieve has run (the window records are the file's, or the user's
+  // after a failure): the screen redrawn as they stand.
   virtual void WindowsReloaded() = 0;
   // The control panel's prompt lines cleared, as after a menu closes.
   virtual void ClearControlPanel() = 0;

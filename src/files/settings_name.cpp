@@ -4,8 +4,7 @@
 
 namespace planix {
 
-std::array<uint8_t, wks::kNameRecordBytes> EncodeSettingsName(const WorksheetFlags& flags,
-                                                              std::optional<RangeRef> first_name) {
+std::array<uint8_t, wks::kNameRecordBytes> EncodeSettingsName(const WorksheetFlags& flags) {
   std::array<uint8_t, wks::kNameRecordBytes> d{};
   int page_length = std::clamp(flags.page_length, 1, kRowCount);
   d[0] = 'G';
@@ -15,7 +14,7 @@ std::array<uint8_t, wks::kNameRecordBytes> EncodeSettingsName(const WorksheetFla
   d[4] = 'P';
   d[5] = static_cast<uint8_t>(std::clamp(kRowCount / page_length, 1, 255));
   d[6] = flags.negative_colour ? 1 : 2;
-  RangeRef range = first_name.value_or(RangeRef{0, 0, 0, 0});
+  const RangeRef range = kSettingsNameRange;
   const int16_t words[4] = {range.first_column, range.first_row, range.last_column, range.last_row};
   for (int i = 0; i < 4; ++i) {
     d[wks::kNameFieldBytes + 2 * i] = static_cast<uint8_t>(words[i]);

@@ -7,8 +7,12 @@
 //   byte 4  the letter "P"
 //   byte 5  the number of panels: 8192 divided by PageLength
 //   byte 6  1 when negative numbers are shown in the negative colour, else 2
-// then NUL and zero bytes to 16, then a range: the range of the first entry
-// of the name table, or all zero when the table is empty.
+// then NUL and zero bytes to 16, then a range that no formula can refer to:
+// column A, row 32768 (word 7FFFh), beyond the 8192 rows of the sheet and
+// beyond the 14-bit rows of any reference in the file. Other programs take
+// the pseudo-name for a range name and put the name in place of every
+// reference that equals its range; a range inside the sheet (A1..A1, say)
+// turns each $A$1 into a name they cannot use. This program ignores the range.
 // Reading takes the bytes from the record itself (an overlay of 0 would end
 // the name early as text): byte 3 equal to 1 sets zero display blank; when
 // byte 4 is "P" or "p", a nonzero byte 5 gives PageLength = 8192 / it;
@@ -17,7 +21,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "files/wks_records.h"
@@ -35,9 +38,10 @@ struct WorksheetFlags {
   friend bool operator==(const WorksheetFlags&, const WorksheetFlags&) = default;
 };
 
+inline constexpr RangeRef kSettingsNameRange{0, 0x7FFF, 0, 0x7FFF};
+
 // The 24 bytes of the record.
-std::array<uint8_t, wks::kNameRecordBytes> EncodeSettingsName(const WorksheetFlags& flags,
-                                                              std::optional<RangeRef> first_name);
+std::array<uint8_t, wks::kNameRecordBytes> EncodeSettingsName(const WorksheetFlags& flags);
 
 // Whether a name record's data is the settings pseudo-name.
 inline bool IsSettingsName(std::span<const uint8_t> data) {

@@ -123,7 +123,7 @@ void WriteSettingsPart(WksRecordWriter& out, const WksWriteInput& in, WksPart pa
   }
   for (uint8_t op : order) {
     if (part == WksPart::kStandard && op == wks::kName) {
-      out.Record(wks::kName, EncodeSettingsName(in.flags, in.first_name_range));
+      out.Record(wks::kName, EncodeSettingsName(in.flags));
     }
     if (WksSettingsGroup* owner = in.settings.Owner(part, op)) owner->Write(part, op, out);
   }

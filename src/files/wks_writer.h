@@ -49,9 +49,8 @@ struct WksWriteInput {
   const OpcodeTable& table;
   WksSettingsRegistry& settings;
   WorksheetFlags flags;
-  std::optional<RangeRef> first_name_range;  // repeated in the pseudo-name
-  std::optional<RangeRef> export_range;      // a range export instead of a full save
-  bool skip_blanks = false;                  // the blank-cells toggle
+  std::optional<RangeRef> export_range;  // a range export instead of a full save
+  bool skip_blanks = false;              // the blank-cells toggle
   // The first cell written and every 32nd after it (the progress display).
   std::function<void(CellRef)> progress;
 };

@@ -69,9 +69,8 @@ std::string WorksheetFiles::BackupName(std::string_view path) {
 // --- Saving -----------------------------------------------------------------------
 
 std::vector<uint8_t> WorksheetFiles::SaveBytes(std::optional<RangeRef> export_range) {
-  WksWriteInput in{store_,       engine_.opcodes(), registry_,        flags(),
-                   std::nullopt, export_range,      blank_cells_off_, hooks_.cell_progress};
-  if (hooks_.first_name_range) in.first_name_range = hooks_.first_name_range();
+  WksWriteInput in{store_,       engine_.opcodes(), registry_,           flags(),
+                   export_range, blank_cells_off_,  hooks_.cell_progress};
   return WriteWorksheet(in);
 }
 
@@ -208,7 +207,6 @@ FileOutcome WorksheetFiles::Retrieve(std::string_view path) {
     current_name_ = std::string(path);
     saved_ = true;
   }
-  RunAutoStart();
   return FileOutcome::kDone;
 }
 

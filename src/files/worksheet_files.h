@@ -77,9 +77,8 @@ struct WorksheetFileHooks {
   std::function<void(std::string_view)> status;
   // The cursor-position display during the long loops.
   std::function<void(CellRef)> cell_progress;
-  // The name table: the range of a name, and the first entry's range.
+  // The name table: the range of a name.
   std::function<std::optional<RangeRef>(std::string_view name)> find_name;
-  std::function<std::optional<RangeRef>()> first_name_range;
   // The flags of the settings pseudo-name (zero display, negative colour,
   // graph overlay; the page length is the formula engine's). Unset: kept
   // here.
@@ -156,7 +155,9 @@ class WorksheetFiles {
   // Range export as a worksheet file (XPORT "Wks"); the current name and the
   // saved mark stay.
   FileOutcome Export(std::string_view path, ExistingFile choice, RangeRef range);
-  // Retrieve (menu RETRIEVE) of a completed name.
+  // Retrieve (menu RETRIEVE) of a completed name. Neither this nor AutoLoad
+  // offers the "\0" macro: the command that loaded calls RunAutoStart once,
+  // after it has redrawn the screen.
   FileOutcome Retrieve(std::string_view path);
   // The automatic worksheet at start: a name as configured (completed here);
   // nothing at all when the file is absent.

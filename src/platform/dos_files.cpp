@@ -106,15 +106,16 @@ DosError OpenRegular(const std::string& host, int flags, int& fd) {
   return DosError::kNone;
 }
 
-DosDirEntry MakeEntry(std::string_view host_name, const struct stat& st, bool writable) {
+// `dos_name` is the host name in its DOS form (HostNameToDos).
+DosDirEntry MakeEntry(std::string_view dos_name, const struct stat& st, bool writable) {
   DosDirEntry e;
-  e.name = DosUpper(host_name);
+  e.name = DosUpper(dos_name);
   if (S_ISDIR(st.st_mode)) {
     e.attributes |= dos_attr::kDirectory;
   } else if (!S_ISREG(st.st_mode)) {
     e.attributes |= dos_attr::kSystem;
   }
-  if (host_name.size() > 1 && host_name.front() == '.' && host_name != "..") {
+  if (dos_name.size() > 1 && dos_name.front() == '.' && dos_name != "..") {
     e.attributes |= dos_attr::kHidden;
   }
   if (!writable) e.attributes |= dos_attr::kReadOnly;
@@ -140,16 +141,18 @@ int SortRank(std::string_view host_name) {
 // Outcome of looking one name up in a host directory.
 enum class Lookup { kFound, kAbsent, kFailed };
 
+// `name` is a DOS name (code page 437); `found` gets the host's spelling.
 Lookup FindName(const std::string& dir, const std::string& name, bool want_dir, std::string& found,
                 DosError& error) {
   struct stat st {};
-  std::string exact = Join(dir, name);
+  const std::string host_name = DosNameToHost(name);
+  std::string exact = Join(dir, host_name);
   if (::stat(exact.c_str(), &st) == 0) {
     if (want_dir && !S_ISDIR(st.st_mode)) {
       error = DosError::kPathNotFound;
       return Lookup::kFailed;
     }
-    found = name;
+    found = host_name;
     return Lookup::kFound;
   }
   if (errno != ENOENT) {
@@ -166,7 +169,7 @@ Lookup FindName(const std::string& dir, const std::string& name, bool want_dir, 
   while (const dirent* entry = ::readdir(d)) {
     std::string_view n = entry->d_name;
     if (n == "." || n == "..") continue;
-    if (DosEqualNoCase(n, name)) {
+    if (DosEqualNoCase(HostNameToDos(n), name)) {
       ++matches;
       match = n;
     }
@@ -180,6 +183,13 @@ Lookup FindName(const std::string& dir, const std::string& name, bool want_dir, 
   }
   found = match;
   return Lookup::kFound;
+}
+
+std::vector<std::string> HostNamesToDos(const std::vector<std::string>& host) {
+  std::vector<std::string> out;
+  out.reserve(host.size());
+  for (const std::string& name : host) out.push_back(HostNameToDos(name));
+  return out;
 }
 
 bool LastIsDevice(const std::vector<std::string>& names) {
@@ -240,7 +250,7 @@ void DosFiles::Init(const DriveMap& drives, const std::string& host_cwd) {
     Drive& d = drives_[i];
     std::string_view rest;
     if (!d.mapped || !Within(cwd, d.root, rest)) continue;
-    d.cwd = SplitHost(rest);
+    d.cwd = HostNamesToDos(SplitHost(rest));
     if (best_drive == 0 || d.root.size() > best) {
       best = d.root.size();
       best_drive = static_cast<char>('A' + i);
@@ -306,7 +316,7 @@ DosError DosFiles::Resolve(const Lexical& path, bool must_exist, std::string& ho
       case Lookup::kAbsent:
         if (!last) return DosError::kPathNotFound;
         if (must_exist) return DosError::kFileNotFound;
-        found = path.names[i];
+        found = DosNameToHost(path.names[i]);
         break;
       case Lookup::kFailed:
         return error;
@@ -347,7 +357,7 @@ DosError DosFiles::ChangeDirectory(std::string_view path) {
   if (e != DosError::kNone) return e;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::kPathNotFound;
-  drives_[lex.drive - 'A'].cwd = std::move(spelled);
+  drives_[lex.drive - 'A'].cwd = HostNamesToDos(spelled);
   return DosError::kNone;
 }
 
@@ -372,9 +382,11 @@ DosError DosFiles::RemoveDirectory(std::string_view path) {
   for (int i = 0; i < 26; ++i) {
     const Drive& d = drives_[i];
     if (!d.mapped) continue;
-    std::string cwd = d.root;
-    for (const std::string& name : d.cwd) cwd = Join(cwd, name);
-    if (cwd == host) return DosError::kCurrentDirectory;
+    std::string cwd;
+    if (Resolve(Lexical{static_cast<char>('A' + i), d.cwd}, true, cwd) == DosError::kNone &&
+        cwd == host) {
+      return DosError::kCurrentDirectory;
+    }
   }
   if (::rmdir(host.c_str()) != 0) {
     return (errno == ENOTEMPTY || errno == EEXIST) ? DosError::kAccessDenied
@@ -413,7 +425,8 @@ std::optional<std::string> DosFiles::DosPathOfHost(std::string_view host_path,
     }
   }
   if (best_drive < 0) return std::nullopt;
-  return FormatDosPath(static_cast<char>('A' + best_drive), SplitHost(best_rest), directory);
+  return FormatDosPath(static_cast<char>('A' + best_drive), HostNamesToDos(SplitHost(best_rest)),
+                       directory);
 }
 
 DosError DosFiles::Scan(const std::string& host_dir, bool at_root, std::string_view pattern,
@@ -429,11 +442,12 @@ DosError DosFiles::Scan(const std::string& host_dir, bool at_root, std::string_v
     if (dots && at_root) continue;
     // A name no DOS path can spell would be listed but never reached.
     if (name.find_first_of("\\:") != std::string_view::npos) continue;
-    if (!DosWildcardMatch(pattern, name)) continue;
+    const std::string dos_name = HostNameToDos(name);
+    if (!DosWildcardMatch(pattern, dos_name)) continue;
     struct stat st {};
     if (::fstatat(dir_fd, de->d_name, &st, 0) != 0) continue;  // dangling links too
     bool writable = ::faccessat(dir_fd, de->d_name, W_OK, AT_EACCESS) == 0;
-    DosDirEntry entry = MakeEntry(name, st, writable);
+    DosDirEntry entry = MakeEntry(dos_name, st, writable);
     if ((entry.attributes & kSpecial & ~attributes) != 0) continue;
     found.emplace_back(std::string(name), std::move(entry));
   }
@@ -496,7 +510,7 @@ DosError DosFiles::GetFileInfo(std::string_view path, DosDirEntry& entry) const 
   if (::stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
   std::string_view name = host;
   name = name == "/" ? std::string_view{} : name.substr(name.rfind('/') + 1);
-  entry = MakeEntry(name, st, ::access(host.c_str(), W_OK) == 0);
+  entry = MakeEntry(HostNameToDos(name), st, ::access(host.c_str(), W_OK) == 0);
   return DosError::kNone;
 }
 

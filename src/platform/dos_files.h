@@ -9,6 +9,11 @@
 // differs only in case. Two host names that differ only in case and neither
 // matching exactly are not found. A new file gets the name as given.
 //
+// Names are code page 437 bytes on this side and UTF-8 on the host: every
+// name is converted on its way in and out (look-ups, new names, listings,
+// current directories); see DosNameToHost and HostNameToDos for host names
+// that have no code page 437 form.
+//
 // Device names (NUL, PRN, CON, AUX, COMn, LPTn, with any extension) never
 // reach the host: NUL opens as the null device, the others are refused.
 //
@@ -42,7 +47,7 @@ inline constexpr uint8_t kArchive = 0x20;
 // One entry of a directory search, as DOS puts it into the DTA, except that
 // the name may be longer than 8.3.
 struct DosDirEntry {
-  std::string name;  // the host name upper-cased
+  std::string name;  // the host name in code page 437, upper-cased
   uint8_t attributes = 0;
   uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2, local time
   uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
@@ -176,8 +181,9 @@ class DosFiles {
  private:
   struct Drive {
     bool mapped = false;
-    std::string root;              // host directory, no trailing "/" unless it is "/"
-    std::vector<std::string> cwd;  // names below the root, as the host spells them
+    std::string root;  // host directory, no trailing "/" unless it is "/"
+    // Names below the root in their DOS form, as the host spells them (case).
+    std::vector<std::string> cwd;
   };
   enum class HandleKind : uint8_t { kFree, kFile, kNull, kSave };
   struct Handle {

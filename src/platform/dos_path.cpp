@@ -1,13 +1,16 @@
 #include "platform/dos_path.h"
 
 #include <cerrno>
+#include <cstdint>
+
+#include "platform/cp437.h"
 
 namespace planix {
 
 namespace {
 
 char UpperByte(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return DosUpperChar(c);
 }
 
 bool IsSeparator(char c) {
@@ -62,6 +65,34 @@ DosError DosErrorFromErrno(int host_errno, bool in_directory_part) {
     default:
       return DosError::kGeneralFailure;
   }
+}
+
+char DosUpperChar(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  // Code page 437's lower-case letters that have a capital in it.
+  static constexpr uint8_t kPairs[][2] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+                                          {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+  for (const auto& pair : kPairs) {
+    if (static_cast<uint8_t>(c) == pair[0]) return static_cast<char>(pair[1]);
+  }
+  return c;
+}
+
+std::string DosNameToHost(std::string_view cp437) {
+  return Cp437ToUtf8(cp437);
+}
+
+std::string HostNameToDos(std::string_view host) {
+  std::string out;
+  out.reserve(host.size());
+  size_t pos = 0;
+  while (pos < host.size()) {
+    std::optional<char32_t> cp = NextUtf8CodePoint(host, pos);
+    std::optional<uint8_t> byte = cp ? UnicodeToCp437(*cp) : std::nullopt;
+    if (!byte) return std::string(host);
+    out.push_back(static_cast<char>(*byte));
+  }
+  return out;
 }
 
 std::string DosUpper(std::string_view text) {

@@ -45,9 +45,20 @@ constexpr int DosErrorNumber(DosError error) {
 // name itself ("file not found", 2).
 DosError DosErrorFromErrno(int host_errno, bool in_directory_part = false);
 
-// ASCII upper-casing; bytes 128..255 are left as they are.
+// Upper-casing of names as DOS does it in code page 437: ASCII letters, and
+// the accented letters that have an upper-case form in the code page
+// (ç ü é ä å æ ö ñ become Ç Ü É Ä Å Æ Ö Ñ). Every other byte stays.
+char DosUpperChar(char c);
 std::string DosUpper(std::string_view text);
 bool DosEqualNoCase(std::string_view a, std::string_view b);
+
+// Names cross between the program (code page 437 bytes) and the host (UTF-8)
+// here, one name at a time. A host name that is not valid UTF-8, or holds a
+// character the code page lacks, keeps its bytes as they are: it shows as
+// the code page draws those bytes, and a look-up still finds it by them
+// (the UTF-8 form of such a name is never the host's own spelling).
+std::string DosNameToHost(std::string_view cp437);
+std::string HostNameToDos(std::string_view host);
 
 // NUL, PRN, CON, AUX, COM1..COM4, LPT1..LPT3, in any case, with or without an
 // extension ("NUL.WKS" is the NUL device too) or a trailing colon.

@@ -1,11 +1,13 @@
 #include "platform/dos_wildcard.h"
 
+#include "platform/dos_path.h"
+
 namespace planix {
 
 namespace {
 
 char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return DosUpperChar(c);
 }
 
 bool MatchPart(std::string_view pattern, std::string_view name) {

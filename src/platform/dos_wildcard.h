@@ -1,6 +1,7 @@
 // DOS file-name wildcards as find first/next applies them. Name and pattern
 // are each split at their last dot into a base name and an extension, and
-// the two parts are matched separately, without regard to case:
+// the two parts are matched separately, without regard to case (DosUpper's
+// code page 437 case):
 //   "?"  matches any one character, or nothing once the name part has ended
 //        ("AB??" matches "AB");
 //   "*"  matches the rest of its part; what follows it in that part is

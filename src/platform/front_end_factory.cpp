@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/cp437.h"
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
@@ -35,6 +36,12 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const MachineOptions& options, std::strin
 
 int RunMachine(int argc, const char* const* argv, const char* program_name,
                int (*body)(Machine& machine)) {
+  return RunMachine(argc, argv, program_name,
+                    MachineBody([body](Machine& machine, std::string&) { return body(machine); }));
+}
+
+int RunMachine(int argc, const char* const* argv, const char* program_name,
+               const MachineBody& body) {
   MachineOptionsResult parsed = ParseMachineOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program_name, parsed.error.c_str());
@@ -46,12 +53,20 @@ int RunMachine(int argc, const char* const* argv, const char* program_name,
     std::fprintf(stderr, "%s: %s\n", program_name, error.c_str());
     return 2;
   }
+  std::string report;
+  int status = 0;
   try {
     Machine machine(std::move(parsed.options), std::move(front_end));
-    return body(machine);
+    status = body(machine, report);
   } catch (const SessionEnd& end) {
-    return end.status;
+    status = end.status;
   }
+  if (!report.empty()) {
+    std::string text = Cp437ToUtf8(report);
+    if (text.back() != '\n') text += '\n';
+    std::fputs(text.c_str(), stderr);
+  }
+  return status;
 }
 
 }  // namespace planix

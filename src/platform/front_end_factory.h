@@ -2,6 +2,7 @@
 // otherwise. Shared by planix and vorda so both take the same options.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,5 +21,11 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const MachineOptions& options, std::strin
 class Machine;
 int RunMachine(int argc, const char* const* argv, const char* program_name,
                int (*body)(Machine& machine));
+// The same; what `body` leaves in `exit_report` (code page 437 text, a line
+// or more) is written to standard error once the machine is gone and the
+// terminal is restored, where the user can still read it.
+using MachineBody = std::function<int(Machine& machine, std::string& exit_report)>;
+int RunMachine(int argc, const char* const* argv, const char* program_name,
+               const MachineBody& body);
 
 }  // namespace planix

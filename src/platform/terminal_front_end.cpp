@@ -221,6 +221,18 @@ void TerminalFrontEnd::Start(std::FILE* out, std::FILE* in, const char* term) {
                              (name != nullptr ? name : "") + "\" (check TERM)");
   }
   set_term(screen_);
+  // Without cursor addressing (TERM=dumb, a pipe's idea of a terminal) the
+  // screen cannot be drawn: refuse rather than run blind.
+  if (TerminfoString("cup").empty()) {
+    const char* name = term != nullptr ? term : std::getenv("TERM");
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    RemoveSignals();
+    throw std::runtime_error(std::string("a terminal of type \"") + (name != nullptr ? name : "") +
+                             "\" cannot place the cursor, so the screen cannot be shown "
+                             "(set TERM to the terminal's type, such as xterm or vt100)");
+  }
   raw();
   noecho();
   nonl();
@@ -232,9 +244,13 @@ void TerminalFrontEnd::Start(std::FILE* out, std::FILE* in, const char* term) {
   scrollok(stdscr, FALSE);
 
   SignalState& s = Signals();
+  // A terminal without an alternate screen (vt100) is cleared on the way
+  // out, so the sheet does not stay under the shell's prompt.
+  const std::string leave_screen = TerminfoString("rmcup");
+  if (leave_screen.empty()) exit_clear_ = TerminfoString("clear");
   // The cursor is shown after leaving the alternate screen: some terminals
   // (tmux) restore the cursor state they saved when it was entered.
-  std::string reset = std::string(kMouseOff) + TerminfoString("sgr0") + TerminfoString("rmcup") +
+  std::string reset = std::string(kMouseOff) + TerminfoString("sgr0") + leave_screen + exit_clear_ +
                       TerminfoString("cnorm");
   s.reset_len = std::min(reset.size(), sizeof s.reset);
   std::memcpy(s.reset, reset.data(), s.reset_len);
@@ -265,6 +281,7 @@ TerminalFrontEnd::~TerminalFrontEnd() {
     if (!suspended_) {
       WriteRaw(kMouseOff);
       endwin();
+      WriteRaw(exit_clear_);
     }
     delscreen(screen_);
   }

@@ -21,7 +21,8 @@
 // colours, a background shows as reverse video, blue-on-black as underline
 // and a bright foreground as bold. Attribute bit 7 is a bright background.
 //
-// The terminal is given back on every way out: the destructor, and SIGINT,
+// A terminal without an alternate screen (vt100) is cleared when the program
+// ends. The terminal is given back on every way out: the destructor, and SIGINT,
 // SIGTERM, SIGHUP and SIGQUIT, whose handler restores the saved terminal
 // modes with tcsetattr and writes the terminal's reset sequences (captured
 // at start, since endwin is not async-signal-safe) with write(2), then puts
@@ -52,7 +53,8 @@ class Mouse;
 class TerminalFrontEnd : public FrontEnd {
  public:
   // Takes over the terminal on standard input and output. Throws
-  // std::runtime_error when ncurses cannot start on it.
+  // std::runtime_error when ncurses cannot start on it, or when the
+  // terminal type has no cursor addressing (TERM=dumb).
   explicit TerminalFrontEnd(const MachineOptions& options);
   // Draws on `out` and reads `in` as terminal type `term` (nullptr: $TERM).
   // Neither stream is closed.
@@ -107,6 +109,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool have_saved_modes_ = false;
   bool suspended_ = false;
   int escape_delay_ms_ = 50;
+  std::string exit_clear_;  // written after endwin: the terminal has no alternate screen
 
   TerminalKeyDecoder decoder_;
   std::chrono::steady_clock::time_point last_byte_at_{};

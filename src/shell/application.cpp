@@ -89,6 +89,7 @@ bool Application::StartUp() {
     screen_.SetTextAttr(7);
     screen_.ClearScreen();
     screen_.WriteAt(user_files.messages.report, 0, 0);
+    startup_report_ = user_files.messages.report;
     exit_status_ = user_files.messages.exit_status;
     return false;
   }
@@ -102,6 +103,7 @@ bool Application::StartUp() {
     screen_.SetTextAttr(7);
     screen_.ClearScreen();
     screen_.WriteAt(menu_file.report, 0, 0);
+    startup_report_ = menu_file.report;
     exit_status_ = menu_file.exit_status;
     return false;
   }

@@ -25,6 +25,11 @@ class Application {
 
   // The whole run; returns the exit status.
   int Run();
+  // Why start-up ended the program (the missing message or menu file, the
+  // changed message file), in code page 437; empty after a normal run. The
+  // screen shows it only until the terminal is given back, so the caller
+  // writes it to standard error afterwards.
+  const std::string& startup_report() const { return startup_report_; }
 
   Machine& machine() { return machine_; }
   TextScreen& screen() { return screen_; }
@@ -76,6 +81,7 @@ class Application {
   std::unique_ptr<State> state_;
   bool quit_requested_ = false;
   int exit_status_ = 0;
+  std::string startup_report_;
 };
 
 }  // namespace planix

@@ -21,7 +21,7 @@ class CommandOptions {
   static constexpr size_t kMatchLimit = 40;
 
   CommandOptions() = default;
-  // `text` is upper-cased (ASCII letters only; other bytes stay).
+  // `text` is upper-cased as DOS upper-cases names (DosUpper).
   explicit CommandOptions(std::string_view text);
   // Every parameter followed by one blank, concatenated.
   static CommandOptions FromArgs(std::span<const std::string> args);

@@ -21,7 +21,6 @@ void Application::StartFiles() {
   hooks.new_worksheet = [this] { state_->commands->hooks.new_worksheet(); };
   hooks.status = [this](std::string_view text) { state_->display->ShowPanelText(text); };
   hooks.find_name = [this](std::string_view name) { return state_->names->RangeOf(name); };
-  hooks.first_name_range = [this] { return state_->names->FirstRange(); };
   WindowBridge& windows = s.window_bridge;
   windows.display = s.display.get();
   files.windows().set_bridge(&windows);

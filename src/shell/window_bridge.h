@@ -39,7 +39,9 @@ class WindowBridge : public WksWindowBridge {
     MakeInitialWindow(s.screen_rows, s.screen_cols, panel_lines).Pack(bytes.data());
     return bytes;
   }
-  // The display clamps every pane of an untrusted record before it draws.
+  // The loaded windows replace the display's (a new sheet's layout would
+  // lose the pointer and every window's position). The display clamps every
+  // pane of an untrusted record before it draws.
   void Load(const WksWindows& windows) override {
     std::array<uint8_t, WindowSet::kPackedSize> bytes{};
     int count = std::clamp(static_cast<int>(windows.records.size()), 1, WindowSet::kMaxWindows);
@@ -54,7 +56,7 @@ class WindowBridge : public WksWindowBridge {
                 bytes.begin() + i * WindowRecord::kSize);
     }
     display->windows().Unpack(bytes.data(), count, std::clamp(windows.current, 1, count));
-    display->ResetLayout();
+    display->InvalidateWindow();
   }
 };
 

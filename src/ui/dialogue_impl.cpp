@@ -207,7 +207,8 @@ void DisplaySheetWindow::ResetWindows() {
 }
 
 void DisplaySheetWindow::WindowsReloaded() {
-  display_.ResetLayout();
+  // The windows are the file's (or, after a failed retrieve, the user's):
+  // laying them out afresh would throw them away.
   display_.RedrawScreen();
 }
 

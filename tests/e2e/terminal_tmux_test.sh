@@ -3,7 +3,8 @@
 # drawn as its pictures in colour, control keys reach the program raw, a child
 # program gets the terminal and gives it back, a resize repaints, and the
 # terminal is restored (main screen, mouse reporting off, cursor shown) both
-# on quit and on a fatal signal.
+# on quit and on a fatal signal; a start-up failure leaves its message
+# readable, TERM=dumb is refused and a vt100 is cleared on quit.
 #
 #   terminal_tmux_test.sh PATH/TO/planix
 #
@@ -76,6 +77,13 @@ start() {
   T new-session -d -x 80 -y 25 -s "$1" \
     "sh -c 'echo \$\$ > $work/$1.pid; cd $home && exec ./planix'; echo PLANIX-EXIT=\$?; exec sleep 600"
 }
+# start_in SESSION DIR [ENV...]: the same with a program folder and settings.
+start_in() {
+  name=$1 dir=$2
+  shift 2
+  T new-session -d -x 80 -y 25 -s "$name" \
+    "cd $dir && env $* ./planix; echo PLANIX-EXIT=\$?; exec sleep 600"
+}
 
 # A session that keeps the server up while the options are set for the rest.
 T new-session -d -s keeper "sleep 600"
@@ -134,6 +142,42 @@ for sig in TERM INT HUP; do
     fail "no READY before SIG$sig"
   fi
 done
+
+# 3. A start-up failure is still readable once the terminal is given back:
+# the message goes to standard error after the alternate screen is left.
+mkdir "$work/copy"
+cp "$planix" "$home/PLANIX.mnu" "$work/copy/"
+start_in nomsg "$work/copy"
+if wait_ended nomsg; then
+  [ "$status" = 1 ] || fail "a missing message file gave status $status, not 1"
+  screen nomsg | grep -q '^Require .*PLANIX\.MSG!' || fail "no Require line after the exit"
+  check_restored nomsg "missing message file"
+else
+  fail "a missing message file did not end the program"
+fi
+
+# 4. A terminal without cursor addressing is refused with a reason.
+start_in dumb "$home" TERM=dumb
+if wait_ended dumb; then
+  [ "$status" = 2 ] || fail "TERM=dumb gave status $status, not 2"
+  screen dumb | grep -q 'cannot place the cursor' || fail "TERM=dumb: no reason given"
+else
+  fail "TERM=dumb did not end the program"
+fi
+
+# 5. A terminal without an alternate screen is cleared on quit.
+start_in vt100 "$home" TERM=vt100
+if wait_for vt100 "READY!" 20; then
+  T send-keys -t vt100 / q y
+  if wait_ended vt100; then
+    [ "$status" = 0 ] || fail "TERM=vt100: quit gave status $status"
+    screen vt100 | grep -q 'READY!\|F1:?' && fail "TERM=vt100: the sheet stayed on the screen"
+  else
+    fail "TERM=vt100: /QY did not quit"
+  fi
+else
+  fail "TERM=vt100: no READY indicator"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

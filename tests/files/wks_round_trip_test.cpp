@@ -262,9 +262,10 @@ TEST_F(RoundTrip, AnEmptySheetHasOnlyThePseudoNameAndOneWindow) {
   EXPECT_EQ(ext[0].data, (std::vector<uint8_t>{1, 1}));
   auto records = ListRecords(bytes);
   EXPECT_EQ(records[0].data, (std::vector<uint8_t>{0x04, 0x04}));
-  // No name table: the pseudo-name's range is all zero.
+  // The pseudo-name's range lies beyond every reference a formula can hold,
+  // so no reader turns a reference into that name.
   EXPECT_EQ(std::vector<uint8_t>(records[6].data.begin() + 16, records[6].data.end()),
-            std::vector<uint8_t>(8, 0));
+            (std::vector<uint8_t>{0, 0, 0xFF, 0x7F, 0, 0, 0xFF, 0x7F}));
 }
 
 TEST_F(RoundTrip, ARangeExportCountsFromItsCornerAndWritesNoSettings) {

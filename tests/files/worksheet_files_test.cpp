@@ -175,6 +175,8 @@ TEST_F(DiskFiles, AFileLargerThanFreeMemoryIsRefusedBeforeTheSheetIsErased) {
   EXPECT_EQ(small.Value("A1"), "1");
 }
 
+// Loading never asks: the command that loaded (retrieve, the automatic
+// worksheet) offers the macro once, through RunAutoStart.
 TEST_F(DiskFiles, TheAutomaticWorksheetLoadsQuietlyAndItsMacroAsksFirst) {
   int asked = 0;
   std::vector<RangeRef> started;
@@ -192,21 +194,24 @@ TEST_F(DiskFiles, TheAutomaticWorksheetLoadsQuietlyAndItsMacroAsksFirst) {
   // Absent: nothing at all, not even a message.
   EXPECT_EQ(s.files.AutoLoad("AUTOEXEC.WKS"), FileOutcome::kCancelled);
   EXPECT_EQ(s.errors.message(), "");
-  EXPECT_EQ(asked, 0);
 
   ASSERT_EQ(s.files.Save(s.files.CompleteName("autoexec"), ExistingFile::kReplace),
             FileOutcome::kDone);
   ASSERT_EQ(s.files.AutoLoad("AUTOEXEC.WKS"), FileOutcome::kDone);
-  EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(started.empty());  // answered No
-  answer = true;
   ASSERT_EQ(s.files.Retrieve("D:\\AUTOEXEC.WKS"), FileOutcome::kDone);
+  EXPECT_EQ(asked, 0);
+
+  EXPECT_FALSE(s.files.RunAutoStart());  // answered No
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(started.empty());
+  answer = true;
+  EXPECT_TRUE(s.files.RunAutoStart());
   EXPECT_EQ(asked, 2);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], (RangeRef{7, 0, 7, 0}));
 
   s.files.auto_start().trust_macros = true;  // --trust-macros: no question
-  ASSERT_EQ(s.files.Retrieve("D:\\AUTOEXEC.WKS"), FileOutcome::kDone);
+  EXPECT_TRUE(s.files.RunAutoStart());
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(started.size(), 2u);
 }

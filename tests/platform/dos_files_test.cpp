@@ -463,5 +463,84 @@ TEST_F(DosFilesTest, DirectoriesNamesAndDrives) {
   EXPECT_EQ(host, Host("NEW.WKS"));
 }
 
+// The program's names are code page 437 bytes; the host's are UTF-8. In code
+// page 437: Ü 9Ah, ä 84h, Ä 8Eh, ö 94h, Ö 99h, é 82h, É 90h.
+TEST_F(DosFilesTest, NamesBeyondAsciiAreUtf8OnTheHost) {
+  Put("äpfel.wks", "apples");
+  Put("Ärger/Öl.txt", "oil");
+  Put("\x9A"
+      "ber.wks",
+      "not UTF-8");  // raw code page bytes, as an older program made them
+  Put("日本.wks", "no code page 437 form");
+
+  // New names are created in UTF-8.
+  ASSERT_EQ(files_->SaveFile("\x9ANI.WKS", "u"), DosError::kNone);
+  EXPECT_EQ(Get("ÜNI.WKS"), "u");
+  ASSERT_EQ(files_->Rename("\x9ANI.WKS", "\x82T\x82.WKS"), DosError::kNone);
+  EXPECT_EQ(Get("éTé.WKS"), "u");
+
+  struct Case {
+    const char* path;
+    const char* contents;  // nullptr: error below
+    DosError error;
+  };
+  const Case cases[] = {
+      {"\x84pfel.wks", "apples", DosError::kNone},      // exact
+      {"\x8EPFEL.WKS", "apples", DosError::kNone},      // Ä finds ä
+      {"\x8ERGER\\\x99L.TXT", "oil", DosError::kNone},  // directories too
+      {"\x84RGER\\\x94L.TXT", "oil", DosError::kNone},  // lower case finds upper
+      {"\x90T\x90.WKS", "u", DosError::kNone},          // É finds é
+      // Names with no code page 437 form are found by their own bytes.
+      {"\x9A"
+       "BER.WKS",
+       "not UTF-8", DosError::kNone},
+      {"日本.WKS", "no code page 437 form", DosError::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string text = "unchanged";
+    EXPECT_EQ(files_->ReadFile(c.path, text), c.error);
+    EXPECT_EQ(text, c.contents != nullptr ? c.contents : "unchanged");
+  }
+
+  // Listings give the code page 437 names, upper-cased; names with no such
+  // form keep their bytes. Wildcards match without regard to case there too.
+  EXPECT_EQ(Listing("*.*", dos_attr::kDirectory),
+            (Names{"\x8EPFEL.WKS", "\x8ERGER", "\x90T\x90.WKS",
+                   "\x9A"
+                   "BER.WKS",
+                   "日本.WKS"}));
+  EXPECT_EQ(Listing("\x84*.WKS", 0), Names{"\x8EPFEL.WKS"});
+  DosDirEntry entry;
+  ASSERT_EQ(files_->GetFileInfo("\x84RGER\\\x99L.TXT", entry), DosError::kNone);
+  EXPECT_EQ(entry.name, "\x99L.TXT");
+
+  // Current directories are kept in DOS form, as the host spells them.
+  ASSERT_EQ(files_->ChangeDirectory("\x84RGER"), DosError::kNone);
+  EXPECT_EQ(files_->CurrentDirectory(), "D:\\\x8Erger\\");
+  EXPECT_EQ(files_->RemoveDirectory("D:\\\x8ERGER"), DosError::kCurrentDirectory);
+  std::string text;
+  ASSERT_EQ(files_->ReadFile("\x99L.TXT", text), DosError::kNone);
+  EXPECT_EQ(text, "oil");
+  DosFiles started_there(DosFiles::DriveMap{{'D', root_}}, Host("Ärger"));
+  EXPECT_EQ(started_there.CurrentDirectory(), "D:\\\x8Erger\\");
+  EXPECT_EQ(files_->DosPathOfHost(Host("Ärger/Öl.txt")), "D:\\\x8Erger\\\x99l.txt");
+  EXPECT_EQ(files_->DosPathOfHost(Host("日本.wks")), "D:\\日本.wks");
+}
+
+TEST(DosNamesTest, UpperCaseAndHostForms) {
+  EXPECT_EQ(DosUpper("abc\x87\x81\x82\x84\x86\x91\x94\xA4\x83\xE1"),
+            "ABC\x80\x9A\x90\x8E\x8F\x92\x99\xA5\x83\xE1");  // â and ß have no capital
+  EXPECT_TRUE(DosEqualNoCase("\x84pfel", "\x8EPFEL"));
+  EXPECT_TRUE(DosWildcardMatch("*.\x8E??",
+                               "x.\x84"
+                               "bc"));
+  EXPECT_EQ(DosNameToHost("\x9ANI.WKS"), "ÜNI.WKS");
+  EXPECT_EQ(HostNameToDos("ÜNI.WKS"), "\x9ANI.WKS");
+  EXPECT_EQ(HostNameToDos("plain.txt"), "plain.txt");
+  EXPECT_EQ(HostNameToDos("\x9ANI.WKS"), "\x9ANI.WKS");  // not UTF-8: the bytes stay
+  EXPECT_EQ(HostNameToDos("日本"), "日本");
+}
+
 }  // namespace
 }  // namespace planix

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -177,6 +178,44 @@ TEST_F(TerminalFrontEndTest, ClickWithItsReleaseInOneReadIsSeenDown) {
   EXPECT_EQ(mouse.Y(), 2 * 14);
   front_end_->Poll(machine_);
   EXPECT_EQ(mouse.Buttons(), 0);
+}
+
+// What a terminal type gets: refused without cursor addressing; on the way
+// out, the alternate screen left, or, where there is none, the screen cleared.
+TEST_F(TerminalFrontEndTest, TerminalTypesStartAndEndAsTheyCan) {
+  struct Case {
+    const char* term;
+    bool starts;
+    const char* exit_sequence;  // sent when the front end ends
+  };
+  const Case cases[] = {
+      {"dumb", false, ""},
+      {"xterm-256color", true, "\x1b[?1049l"},  // leaves the alternate screen
+      {"vt100", true, "\x1b[H\x1b[J"},          // no alternate screen: cleared
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    front_end_.reset();
+    Drain();
+    if (!c.starts) {
+      try {
+        TerminalFrontEnd refused(MachineOptions{}, slave_, slave_, c.term);
+        ADD_FAILURE() << "started on a terminal without cursor addressing";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot place the cursor"), std::string::npos)
+            << e.what();
+      }
+      // Refused without a trace: no control sequence sent, and another front
+      // end can start.
+      EXPECT_EQ(Drain().find('\x1b'), std::string::npos);
+      continue;
+    }
+    Open(c.term, MachineOptions{});
+    front_end_.reset();
+    std::string out = Drain();
+    EXPECT_NE(out.find(c.exit_sequence), std::string::npos) << testing::PrintToString(out);
+  }
+  Open("xterm-256color", MachineOptions{});
 }
 
 }  // namespace

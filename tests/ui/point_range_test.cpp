@@ -1,11 +1,12 @@
-#include "prompt_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 #include "ui/colour_table.h"
 
 namespace planix {
 namespace {
 
-struct PointRangeTest : PromptFixture, ::testing::Test {
-  explicit PointRangeTest(std::string_view script = {}) : PromptFixture(script) {}
+struct PointRangeTest : PromptRig, ::testing::Test {
+  explicit PointRangeTest(std::string_view script = {}) : PromptRig(script) {}
 
   // Runs until the queued keys are used up, with the question still open.
   template <class F>

@@ -7,15 +7,16 @@
 #include "commands/goto_command.h"
 #include "commands/label_commands.h"
 #include "commands/quit_command.h"
-#include "prompt_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 #include "store/cell_record.h"
 #include "store/column_widths.h"
 
 namespace planix {
 namespace {
 
-struct CommandKeys : PromptFixture, ::testing::Test {
-  explicit CommandKeys(std::string_view script = {}) : PromptFixture(script) {}
+struct CommandKeys : PromptRig, ::testing::Test {
+  explicit CommandKeys(std::string_view script = {}) : PromptRig(script) {}
 
   void Number(CellRef cell, double value, int format = CellStore::kKeepFormat) {
     ASSERT_TRUE(store.StoreNumber(cell, value, format).ok());

@@ -72,6 +72,20 @@ bool IsEntryMoveKey(KeyCode key) {
   }
 }
 
+bool KeepsOfferedAnswer(KeyCode key, bool left_button) {
+  if (IsEntryMoveKey(key)) return true;
+  switch (key) {
+    case key::kEnter:
+    case key::kEdit:
+    case key::kIns:
+      return true;
+    case key::kGoto:
+      return left_button;
+    default:
+      return false;
+  }
+}
+
 CellEntry::CellEntry(KeyInput& keys, TextScreen& screen, WorksheetDisplay& display,
                      FormulaEngine& engine, EditLine& edit_line, RangePointer& pointer,
                      EntryStore& entry_store)

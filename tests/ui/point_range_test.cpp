@@ -80,6 +80,42 @@ TEST_F(PointRangeTest, BadTypedAddressBeepsAndAsksAgain) {
   EXPECT_GE(Beeps(), 1);
 }
 
+// After a rejected address the text is offered again: typing replaces it,
+// a movement key keeps it to be corrected.
+TEST_F(PointRangeTest, RetryAfterABadAddressReplacesOrCorrectsIt) {
+  struct Case {
+    const char* first;   // typed, then Enter: rejected
+    const char* keys;    // the retry, in script notation, then Enter
+    RangeRef wanted;
+  };
+  const Case cases[] = {
+      {"q", "b2", Span(1, 1, 1, 1)},
+      {"a1..zz", "d4..c3", Span(2, 2, 3, 3)},
+      {"q", "{End}{BS}c3", Span(2, 2, 2, 2)},
+      {"c9x", "{Left}{Del}", Span(2, 8, 2, 8)},
+  };
+  for (const Case& c : cases) {
+    PromptRig f;
+    f.Type(c.first);
+    f.Enter();
+    f.PushKeys(c.keys);
+    f.Enter();
+    RangeRef range;
+    bool done = false;
+    Finish([&] { done = f.prompts.AskRange("FORMAT", range); });
+    EXPECT_TRUE(done) << c.first << " then " << c.keys;
+    EXPECT_EQ(range, c.wanted) << c.first << " then " << c.keys;
+    EXPECT_EQ(f.Beeps(), 1) << c.first << " then " << c.keys;
+  }
+  // What the user sees while retyping: only the new text.
+  Type("q");
+  Enter();
+  Type("b");
+  RangeRef range;
+  RunOutOfKeys([&] { prompts.AskRange("FORMAT", range); });
+  EXPECT_EQ(Row(1).substr(0, 22), "FORMAT range is : b   ");
+}
+
 TEST_F(PointRangeTest, TypedNameGoesThroughTheNameHook) {
   entry.pointer().hooks().range_of_name = [](std::string_view name) -> std::optional<RangeRef> {
     if (name == "TOTALS") return Span(4, 9, 2, 5);

@@ -194,6 +194,26 @@ TEST(MenuRunnerTest, CommandWithoutRoutineIsNotAvailableAndKeepsTheMenu) {
   EXPECT_EQ(f.Chars(1, 2, 5), " Save");  // the menu is still open
 }
 
+// Worksheet Global Protect (routine 86, not bound here) opens Enable and
+// Disable; typed through, Enable runs as if Protect had no routine at all.
+TEST(MenuRunnerTest, ItemWithoutRoutineThatOpensASubmenuGoesStraightThrough) {
+  MenuRig f;
+  f.LoadShipped("PLANIX.mnu");
+  f.RecordAll();
+  f.menus.commands().Unbind(86);
+  f.PushKeys("WGPE");
+  EXPECT_FALSE(f.MainMenu());  // the menus closed after Enable
+  EXPECT_TRUE(f.errors.empty());
+  EXPECT_EQ(f.ran, (std::vector<int>{1, 12, 141}));
+  // A bound routine of such an item still runs before its submenu.
+  MenuRig bound;
+  bound.LoadShipped("PLANIX.mnu");
+  bound.RecordAll();
+  bound.PushKeys("WGPD");
+  EXPECT_FALSE(bound.MainMenu());
+  EXPECT_EQ(bound.ran, (std::vector<int>{1, 12, 86, 142}));
+}
+
 TEST(MenuRunnerTest, SaveAndSortGetHotkeysSAndO) {
   MenuRig f;
   f.LoadFixture("menu_save_sort.txt");

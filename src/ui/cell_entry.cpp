@@ -5,6 +5,8 @@
 #include "formula/formula_engine.h"
 #include "platform/keyboard.h"
 #include "store/cell_store.h"
+#include "store/error_state.h"
+#include "store/memory_manager.h"
 #include "ui/control_panel.h"
 #include "ui/cursor_movement.h"
 #include "ui/edit_line.h"
@@ -194,6 +196,7 @@ void CellEntry::EnterCell(KeyCode first_key) {
       continue;
     }
     Commit(cell, key);
+    if (outcome == EntryOutcome::kFailed) ClearShortageOnceMemoryIsBack();
     stored = true;
     break;
   }
@@ -209,6 +212,15 @@ void CellEntry::EnterCell(KeyCode first_key) {
     display_.DrawCellPointer();
   }
   display_.ShowModeIndicator(before);
+}
+
+// The gauge reads 0 while the shortage flag is set; a given-up entry has
+// returned what it took, and once memory is no longer short the flag goes.
+void CellEntry::ClearShortageOnceMemoryIsBack() {
+  CellStore& store = engine_.store();
+  if (!store.errors().out_of_memory() || store.memory().MemoryShort()) return;
+  store.errors().Clear();
+  display_.ShowMemoryGauge();
 }
 
 void CellEntry::Commit(CellRef cell, KeyCode key) {

@@ -85,6 +85,7 @@ class CellEntry {
   std::string EditTextOf(CellRef cell);
 
  private:
+  void ClearShortageOnceMemoryIsBack();
   void Commit(CellRef cell, KeyCode key);
   void AutoAdvance(CellRef cell);
 

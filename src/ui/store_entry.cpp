@@ -1,7 +1,11 @@
 #include "ui/store_entry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
+#include "formula/formula_code.h"
 #include "formula/formula_engine.h"
 #include "formula/number_syntax.h"
 #include "store/cell_record.h"
@@ -17,6 +21,154 @@ namespace {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// A cell as it was before an entry, to be put back when the entry is given
+// up.
+struct CellBefore {
+  bool existed = false;
+  CellKind kind = CellKind::kBlank;
+  FormatByte format = kDefaultFormat;
+  double value = 0;
+  std::string label;
+  std::vector<uint8_t> code;
+};
+
+CellBefore Remember(CellStore& store, BlockHandle record) {
+  CellBefore before;
+  if (record == 0) return before;
+  before.existed = true;
+  before.kind = store.KindOfRecord(record);
+  before.format = store.FormatOf(record);
+  switch (before.kind) {
+    case CellKind::kLabel:
+      before.label = std::string(store.LabelText(record));
+      break;
+    case CellKind::kNumberFormula:
+    case CellKind::kStringFormula: {
+      const std::span<const uint8_t> code = store.FormulaCodeOf(record);
+      before.code.assign(code.begin(), code.end());
+      break;
+    }
+    case CellKind::kBlank:
+      break;
+    default:
+      before.value = store.ValueOf(record);
+      break;
+  }
+  return before;
+}
+
+// The positions a formula's code names: single cells (range corners among
+// them) and ranges.
+struct CodeCells {
+  std::vector<CellRef> cells;
+  std::vector<RangeRef> ranges;
+};
+
+CodeCells CellsOfCode(CellStore& store, const OpcodeTable& table, const FormulaCode& code) {
+  CodeCells out;
+  auto position = [&](int operand) {
+    const NodeHandle node = ReadReference(code.data() + operand).node;
+    return node != 0 ? store.NodePosition(node) : CellRef{-1, -1};
+  };
+  WalkCode(code, table, [&](const CodeStep& s) {
+    if (s.op_class == OpClass::kCell) {
+      out.cells.push_back(position(s.operand));
+    } else if (s.op_class == OpClass::kRange) {
+      const CellRef first = position(s.operand);
+      const CellRef last = position(s.operand + kReferenceBytes);
+      out.cells.push_back(first);
+      out.cells.push_back(last);
+      if (first.IsValid() && last.IsValid()) out.ranges.push_back(RangeRef::Of(first, last));
+    } else if (s.op_class == OpClass::kUserCall) {
+      for (int i = 0; i < code[s.operand]; ++i) {
+        out.cells.push_back(position(s.operand + 1 + i * kReferenceBytes));
+      }
+    }
+    return true;
+  });
+  std::erase_if(out.cells, [](CellRef c) { return !c.IsValid(); });
+  return out;
+}
+
+uint32_t Packed(CellRef cell) {
+  return static_cast<uint32_t>(cell.row) << 8 | static_cast<uint32_t>(cell.column);
+}
+
+bool EmptyBlank(CellStore& store, BlockHandle record) {
+  return record != 0 && store.KindOfRecord(record) == CellKind::kBlank &&
+         store.DependentsWord(record) == 0;
+}
+
+// The formula is stored but its dependencies could not all be entered: the
+// cell gets back what it held, and the placeholders the entry made (blank,
+// no dependents) go with their nodes, so the memory the entry took returns.
+bool Inside(const CodeCells& named, CellRef at) {
+  for (CellRef c : named.cells) {
+    if (c == at) return true;
+  }
+  for (const RangeRef& r : named.ranges) {
+    if (r.Contains(at)) return true;
+  }
+  return false;
+}
+
+// The formula is stored but its dependencies could not all be entered: its
+// edges go, the placeholders it made (blank, no dependents) go with their
+// nodes, so that the memory it took returns, and then the cell gets back what
+// it held. `spared`: what the cell's old formula names, whose placeholders it
+// needs again.
+void GiveUpFormula(CellStore& store, FormulaEngine& engine, StoreResult stored,
+                   const CellBefore& before, const CodeCells& named, const CodeCells& spared,
+                   const std::vector<uint32_t>& kept) {
+  const CellRef cell = store.NodePosition(stored.node);
+  const bool protection = store.protection();
+  store.set_protection(false);  // placeholders are protected blanks
+  engine.RemoveDependencies(stored.node);
+  auto release = [&](CellRef at, FormatByte format) {
+    if (!(at == cell) && !Inside(spared, at)) store.ReleasePlaceholder(at, format);
+  };
+  for (const RangeRef& range : named.ranges) {
+    std::vector<CellRef> made;
+    store.ForEachInRange(range, [&](CellRef at, NodeHandle node) {
+      if (EmptyBlank(store, store.NodeRecord(node)) &&
+          !std::binary_search(kept.begin(), kept.end(), Packed(at))) {
+        made.push_back(at);
+      }
+      return true;
+    });
+    for (CellRef at : made) release(at, kUnprotectedDefaultFormat);
+  }
+  // Cells the code names directly got a default blank when they were empty;
+  // such a blank holds nothing, whoever made it.
+  for (CellRef at : named.cells) release(at, kDefaultFormat);
+
+  StoreResult back;
+  switch (before.existed ? before.kind : CellKind::kBlank) {
+    case CellKind::kBlank:
+      back = store.StoreBlank(cell, before.format);
+      break;
+    case CellKind::kLabel:
+      back = store.StoreLabel(cell, before.label, before.format);
+      break;
+    case CellKind::kNumberFormula:
+    case CellKind::kStringFormula:
+      back = store.StoreFormula(cell, before.code, FormulaInit{}, before.format);
+      if (back.ok()) engine.AddDependencies(back.node);
+      break;
+    default:
+      back = store.StoreNumber(cell, before.value, before.format);
+      break;
+  }
+  if (!back.ok()) {
+    store.FreeCell(cell);  // at the least the formula goes
+  } else if (!before.existed) {
+    store.ReleasePlaceholder(cell, kDefaultFormat);
+  } else {
+    engine.AfterEntry(back.node);
+  }
+  store.set_protection(protection);
 }
 
 }  // namespace
@@ -156,7 +308,28 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
     } else {
       CompileResult compiled = engine_.Compile(text);
       if (!compiled.ok()) return EntryOutcome::kParseError;
+      const CellBefore before = Remember(store_, old_record);
+      const CodeCells named = CellsOfCode(store_, engine_.opcodes(), compiled.code);
+      const CodeCells spared =
+          before.code.empty()
+              ? CodeCells{}
+              : CellsOfCode(store_, engine_.opcodes(), FormulaCode::FromBytes(before.code));
+      // Blanks inside the ranges that were there before: entering the
+      // dependencies makes more of them, and only those go with the entry.
+      std::vector<uint32_t> kept;
+      for (const RangeRef& range : named.ranges) {
+        store_.ForEachInRange(range, [&](CellRef at, NodeHandle node) {
+          if (EmptyBlank(store_, store_.NodeRecord(node))) kept.push_back(Packed(at));
+          return true;
+        });
+      }
       result = engine_.StoreFormula(cell, compiled.code);
+      if (result.ok() && errors_.out_of_memory()) {
+        std::sort(kept.begin(), kept.end());
+        GiveUpFormula(store_, engine_, result, before, named, spared, kept);
+        Report();
+        return EntryOutcome::kFailed;
+      }
     }
     stored = true;
   }

@@ -351,6 +351,22 @@ TEST(CellEntry, ProtectedCellShowsTheErrorAndKeepsTheCell) {
   EXPECT_EQ(rig.Label(kA1), "'keep");
 }
 
+// A formula whose range needs more placeholders than there are nodes: the
+// entry is given up, and with its memory back the gauge reads full again.
+TEST(CellEntry, EntryThatRunsOutOfMemoryIsGivenUpAndTheGaugeRecovers) {
+  EntryRig rig;
+  const std::string gauge = rig.Chars(kMemoryGaugeColumn, 24, 4);
+  rig.Type("+A1*2/CB1..Z8192{Enter}");
+  EXPECT_EQ(rig.errors_shown, std::vector<std::string>{"Unable to Allocate Cell"});
+  EXPECT_FALSE(rig.Exists(kA1));
+  EXPECT_FALSE(rig.Exists(At(79, 0)));  // CB1
+  EXPECT_EQ(rig.Chars(kMemoryGaugeColumn, 24, 4), gauge);
+  rig.Type("{Right}5{Enter}");
+  EXPECT_EQ(rig.Value(At(1, 0)), 5);
+  EXPECT_EQ(rig.errors_shown.size(), 1u);
+  EXPECT_EQ(rig.store.CheckStore(), "");
+}
+
 // The whole path: an entry, a formula on it, and a change that the formula
 // follows on the screen.
 TEST(CellEntry, TypedFormulaFollowsItsCell) {

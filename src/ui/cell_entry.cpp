@@ -1,6 +1,8 @@
 #include "ui/cell_entry.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "formula/formula_engine.h"
 #include "platform/keyboard.h"
@@ -23,6 +25,23 @@ namespace {
 int Sign(int v) {
   return (v > 0) - (v < 0);
 }
+
+// Sets the edit line's length limit for one entry, and puts back the one
+// before on every way out.
+class LengthLimit {
+ public:
+  LengthLimit(EditLine& line, std::function<int(std::string_view)> limit)
+      : line_(line), saved_(std::move(line.hooks().length_limit)) {
+    line_.hooks().length_limit = std::move(limit);
+  }
+  ~LengthLimit() { line_.hooks().length_limit = std::move(saved_); }
+  LengthLimit(const LengthLimit&) = delete;
+  LengthLimit& operator=(const LengthLimit&) = delete;
+
+ private:
+  EditLine& line_;
+  std::function<int(std::string_view)> saved_;
+};
 
 }  // namespace
 
@@ -141,6 +160,11 @@ void CellEntry::EnterCell(KeyCode first_key) {
     if (buffer_.size() > static_cast<size_t>(kMaxEntryLength)) buffer_.resize(kMaxEntryLength);
   }
 
+  // What is typed is what is stored: a label the store prefixes beeps at
+  // the character it would have cut.
+  LengthLimit limit(edit_line_, [this, cell](std::string_view text) {
+    return entry_store_.GetsLabelPrefix(text, cell) ? kMaxEntryLength - 1 : kMaxEntryLength;
+  });
   const int prompt_row = PromptRow();
   const int edit_row = prompt_row + 1;
   bool stored = false;

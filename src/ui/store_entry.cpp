@@ -260,6 +260,41 @@ void EntryStore::Report() {
   if (hooks_.redraw_scroll_bars) hooks_.redraw_scroll_bars();
 }
 
+uint8_t EntryStore::BaseFormat(uint8_t format) {
+  uint8_t base = format & format_byte::kFormatBits;
+  if (base == format_byte::kDefault && hooks_.pane_default_format) {
+    base = hooks_.pane_default_format() & format_byte::kFormatBits;
+  }
+  return base;
+}
+
+DateOrder EntryStore::DateOrderFor(uint8_t base) const {
+  return base == format_byte::kDayMonthYear || International().day_first_dates
+             ? DateOrder::kDayMonthYear
+             : DateOrder::kMonthDayYear;
+}
+
+bool EntryStore::IsDateCandidate(std::string_view text, uint8_t base) const {
+  const uint8_t first = text.empty() ? 0 : static_cast<uint8_t>(text.front());
+  return (base == format_byte::kMonthDayYear || base == format_byte::kDayMonthYear) &&
+         text.find('/') != std::string_view::npos && first != '(' && first != '+' &&
+         first != '-' && first != '@';
+}
+
+bool EntryStore::IsLabelEntry(std::string_view text, uint8_t base) const {
+  return text.empty() || !IsValueStartChar(static_cast<uint8_t>(text.front()), DecimalChar()) ||
+         base == format_byte::kLabel;
+}
+
+bool EntryStore::GetsLabelPrefix(std::string_view text, CellRef cell) {
+  if (!text.empty() && IsLabelPrefix(static_cast<uint8_t>(text.front()))) return false;
+  if (!cell.IsValid()) return false;
+  const uint8_t base = BaseFormat(store_.FormatAt(cell));
+  // A date candidate that is no date goes on as any other text would.
+  if (IsDateCandidate(text, base) && IsDateEntry(text, DateOrderFor(base))) return false;
+  return IsLabelEntry(text, base);
+}
+
 EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
   errors_.Clear();
   last_new_cell_ = false;
@@ -280,29 +315,18 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
     Report();
     return EntryOutcome::kFailed;
   }
-  uint8_t base = format & format_byte::kFormatBits;
-  if (base == format_byte::kDefault && hooks_.pane_default_format) {
-    base = hooks_.pane_default_format() & format_byte::kFormatBits;
-  }
-
-  const uint8_t first = text.empty() ? 0 : static_cast<uint8_t>(text.front());
+  const uint8_t base = BaseFormat(format);
   StoreResult result;
   bool stored = false;
 
-  if ((base == format_byte::kMonthDayYear || base == format_byte::kDayMonthYear) &&
-      text.find('/') != std::string_view::npos && first != '(' && first != '+' && first != '-' &&
-      first != '@') {
-    const DateOrder order = base == format_byte::kDayMonthYear || International().day_first_dates
-                                ? DateOrder::kDayMonthYear
-                                : DateOrder::kMonthDayYear;
-    if (std::optional<double> serial = IsDateEntry(text, order)) {
+  if (IsDateCandidate(text, base)) {
+    if (std::optional<double> serial = IsDateEntry(text, DateOrderFor(base))) {
       result = store_.StoreNumber(cell, *serial);
       stored = true;
     }
   }
 
-  if (!stored && !text.empty() && IsValueStartChar(first, DecimalChar()) &&
-      base != format_byte::kLabel) {
+  if (!stored && !IsLabelEntry(text, base)) {
     if (std::optional<double> number = ParseEntryNumber(text, DecimalChar())) {
       result = store_.StoreNumber(cell, *number);
     } else {

@@ -256,13 +256,38 @@ TEST(CellEntry, F9ShowsTheValueAndEnterStoresTheNumber) {
   EXPECT_EQ(stored.Value(kA1), 6.0);
 }
 
-TEST(CellEntry, TwoHundredFortyCharactersAtMostWithOneBeep) {
-  EntryRig rig;
-  rig.Type(std::string(241, 'x') + "{Enter}");
-  EXPECT_EQ(rig.Beeps(), 1);
-  EXPECT_EQ(rig.entry.cell_entry().entry_buffer(), std::string(240, 'x'));
-  // A label holds 240 characters with its prefix.
-  EXPECT_EQ(rig.Label(kA1), "'" + std::string(239, 'x'));
+// A label holds 240 characters with its prefix: one the store prefixes
+// takes 239 typed ones, and the key that would not fit beeps, so that what
+// is on the edit line is what is stored.
+TEST(CellEntry, TwoHundredFortyCharactersAtMostPrefixIncluded) {
+  struct Case {
+    std::string typed;
+    bool label_format;  // A1 has the Label format (digits are text)
+    int beeps;
+    std::string label;
+  };
+  const std::string x239(239, 'x'), digits239(239, '7');
+  const Case cases[] = {
+      {x239 + "x", false, 1, "'" + x239},
+      {x239 + "xx", false, 2, "'" + x239},
+      {"'" + x239 + "x", false, 1, "'" + x239},
+      {"^" + x239, false, 0, "^" + x239},
+      {digits239 + "7", true, 1, "'" + digits239},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.substr(0, 2) + " x " + std::to_string(c.typed.size()));
+    EntryRig rig;
+    if (c.label_format) ASSERT_TRUE(rig.store.StoreBlank(kA1, 0x7E).ok());
+    rig.Type(c.typed + "{Enter}");
+    EXPECT_EQ(rig.Beeps(), c.beeps);
+    EXPECT_EQ(rig.Label(kA1), c.label);
+    EXPECT_EQ(rig.Formula(kA1), c.label);  // F2 shows all of it again
+  }
+  // A number is no label: all 240 characters are typed.
+  EntryRig number;
+  number.Type("1." + std::string(238, '0') + "{Enter}");
+  EXPECT_EQ(number.Beeps(), 0);
+  EXPECT_EQ(number.Value(kA1), 1);
 }
 
 TEST(CellEntry, EndingKeysMoveThePointer) {

@@ -42,6 +42,8 @@ class SheetWindow {
   virtual void PicturesChanged() = 0;
   // One window laid out for a new worksheet.
   virtual void ResetWindows() = 0;
+  // The error beep: a command that had nothing to do says so.
+  virtual void Beep() = 0;
 };
 
 }  // namespace planix

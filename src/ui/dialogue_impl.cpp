@@ -200,6 +200,10 @@ void DisplaySheetWindow::ResetWindows() {
   store_.column_widths().SetGlobalWidth(display_.pane().default_width);
 }
 
+void DisplaySheetWindow::Beep() {
+  screen_.machine().Beep();
+}
+
 // --- Binding ----------------------------------------------------------------------
 
 void BindFormatCommands(MenuRunner& menus, CommandContext& context) {

@@ -86,6 +86,7 @@ class DisplaySheetWindow : public SheetWindow {
   void EndProgress() override;
   void PicturesChanged() override;
   void ResetWindows() override;
+  void Beep() override;
 
  private:
   TextScreen& screen_;

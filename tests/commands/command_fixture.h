@@ -172,6 +172,7 @@ class FakeWindow : public SheetWindow {
   int width_changes = 0;
   int picture_changes = 0;
   int resets = 0;
+  int beeps = 0;
 
   CellRef CurrentCell() const override { return cursor; }
   void GoTo(CellRef cell) override {
@@ -196,6 +197,7 @@ class FakeWindow : public SheetWindow {
     global_format = 0x71;
     cursor = CellRef{};
   }
+  void Beep() override { ++beeps; }
 };
 
 struct CommandFixture : ::testing::Test {

@@ -8,18 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "formula/formula_engine.h"
-#include "platform/front_end.h"
-#include "platform/headless_front_end.h"
-#include "platform/key_script.h"
-#include "platform/machine.h"
-#include "store/cell_store.h"
-#include "store/error_state.h"
-#include "store/memory_manager.h"
-#include "ui/cell_entry_services.h"
-#include "ui/key_input.h"
-#include "ui/text_screen.h"
-#include "ui/worksheet_display.h"
+#include "../tests/ui/screen_fixture.h"
 
 namespace planix {
 namespace {
@@ -55,51 +44,14 @@ std::string Script() {
   return keys;
 }
 
-struct Rig {
-  static MachineOptions Options() {
-    MachineOptions options;
-    options.headless = true;
-    options.quiet = true;
-    options.time = DosDateTime{};
-    return options;
-  }
-
+// A fresh sheet typed into through the ready loop's stand-in.
+struct Rig : TypingRig {
   explicit Rig(const KeyScript& script)
-      : machine(Options(), std::make_unique<HeadlessFrontEnd>(Options(), script)) {
-    screen.SetFontCode(2);
-    screen.SetScreen(0);
-    settings.memory_total = memory.TotalFree();
-    display.ConnectKeyInput(keys);
-    if (keys.insert_mode()) keys.ToggleInsert();
-    keys.ToggleInsert();
-    display.RedrawScreen();
+      : TypingRig(QuietMachineOptions(DosDateTime{}),
+                  std::make_unique<HeadlessFrontEnd>(QuietMachineOptions(DosDateTime{}), script)) {
+    StartLikeReadyLoop();
   }
-
-  void Run() {
-    try {
-      while (true) {
-        display.DrawCellPointer();
-        const KeyCode key = keys.ReadKeyCode();
-        if (key == key::kEdit || key >= 32) {
-          entry.cell_entry().EnterCell(key);
-        } else {
-          display.MoveCursor(key);
-        }
-      }
-    } catch (const SessionEnd&) {
-    }
-  }
-
-  Machine machine;
-  TextScreen screen{machine};
-  KeyInput keys{machine, screen};
-  ErrorState errors;
-  MemoryManager memory{errors, PoolOptions{}};
-  CellStore store{memory, errors};
-  FormulaEngine engine{store, errors};
-  DisplaySettings settings;
-  WorksheetDisplay display{screen, store, settings};
-  CellEntryServices entry{keys, screen, display, engine, errors};
+  void Run() { RunReadyLoop(); }
 };
 
 void BM_TypeEntries(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/job_services.h"
 #include "commands/move_command.h"
 #include "commands/sheet_window.h"
 #include "formula/formula_engine.h"
@@ -98,6 +99,13 @@ StructureOutcome CopyCells(FormulaEngine& engine, RangeRef source, RangeRef dest
   plan.last_anchor_row = every_row ? t.last_row : t.first_row;
   plan.first_anchor_column = t.first_column;
   plan.last_anchor_column = every_column ? t.last_column : t.first_column;
+  // Every place is the source itself: nothing to copy, nothing changed.
+  if (plan.first_anchor_row == plan.source.first_row &&
+      plan.last_anchor_row == plan.source.first_row &&
+      plan.first_anchor_column == plan.source.first_column &&
+      plan.last_anchor_column == plan.source.first_column) {
+    return outcome;
+  }
   const RangeRef area = plan.Area();
   if (!area.Last().IsValid()) {
     outcome.error = StructureError::kCopy;
@@ -151,6 +159,7 @@ MenuAfter CopyCommand(CommandContext& context) {
       CopyCells(context.engine, from, to, [&window](CellRef cell) { window.ShowProgress(cell); });
   window.EndProgress();
   window.RedrawScreen();
+  if (outcome.ok() && !outcome.changed.IsSet()) context.jobs.Beep();
   ReportStructureOutcome(context, outcome);
   return MenuAfter::kClose;
 }

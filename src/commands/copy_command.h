@@ -18,6 +18,9 @@
 // copied area is recalculated afterwards (in manual mode only the copied
 // formulas are evaluated). Stored ranges are not changed by a copy.
 //
+// A copy whose only place is the source itself (A1..B1 to A1..C20) copies
+// nothing and changes nothing: the command beeps.
+//
 // Errors: 4 when the last copy would end off the sheet (nothing copied) or
 // memory runs out (what was copied stays); 5 when global protection is on
 // and a cell the copy would change is protected, every one checked before

@@ -1,7 +1,11 @@
 #include "commands/store_entry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
+#include "formula/formula_code.h"
 #include "formula/formula_engine.h"
 #include "formula/number_syntax.h"
 #include "store/cell_record.h"
@@ -17,6 +21,154 @@ namespace {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// A cell as it was before an entry, to be put back when the entry is given
+// up.
+struct CellBefore {
+  bool existed = false;
+  CellKind kind = CellKind::kBlank;
+  FormatByte format = kDefaultFormat;
+  double value = 0;
+  std::string label;
+  std::vector<uint8_t> code;
+};
+
+CellBefore Remember(CellStore& store, BlockHandle record) {
+  CellBefore before;
+  if (record == 0) return before;
+  before.existed = true;
+  before.kind = store.KindOfRecord(record);
+  before.format = store.FormatOf(record);
+  switch (before.kind) {
+    case CellKind::kLabel:
+      before.label = std::string(store.LabelText(record));
+      break;
+    case CellKind::kNumberFormula:
+    case CellKind::kStringFormula: {
+      const std::span<const uint8_t> code = store.FormulaCodeOf(record);
+      before.code.assign(code.begin(), code.end());
+      break;
+    }
+    case CellKind::kBlank:
+      break;
+    default:
+      before.value = store.ValueOf(record);
+      break;
+  }
+  return before;
+}
+
+// The positions a formula's code names: single cells (range corners among
+// them) and ranges.
+struct CodeCells {
+  std::vector<CellRef> cells;
+  std::vector<RangeRef> ranges;
+};
+
+CodeCells CellsOfCode(CellStore& store, const OpcodeTable& table, const FormulaCode& code) {
+  CodeCells out;
+  auto position = [&](int operand) {
+    const NodeHandle node = ReadReference(code.data() + operand).node;
+    return node != 0 ? store.NodePosition(node) : CellRef{-1, -1};
+  };
+  WalkCode(code, table, [&](const CodeStep& s) {
+    if (s.op_class == OpClass::kCell) {
+      out.cells.push_back(position(s.operand));
+    } else if (s.op_class == OpClass::kRange) {
+      const CellRef first = position(s.operand);
+      const CellRef last = position(s.operand + kReferenceBytes);
+      out.cells.push_back(first);
+      out.cells.push_back(last);
+      if (first.IsValid() && last.IsValid()) out.ranges.push_back(RangeRef::Of(first, last));
+    } else if (s.op_class == OpClass::kUserCall) {
+      for (int i = 0; i < code[s.operand]; ++i) {
+        out.cells.push_back(position(s.operand + 1 + i * kReferenceBytes));
+      }
+    }
+    return true;
+  });
+  std::erase_if(out.cells, [](CellRef c) { return !c.IsValid(); });
+  return out;
+}
+
+uint32_t Packed(CellRef cell) {
+  return static_cast<uint32_t>(cell.row) << 8 | static_cast<uint32_t>(cell.column);
+}
+
+bool EmptyBlank(CellStore& store, BlockHandle record) {
+  return record != 0 && store.KindOfRecord(record) == CellKind::kBlank &&
+         store.DependentsWord(record) == 0;
+}
+
+// The formula is stored but its dependencies could not all be entered: the
+// cell gets back what it held, and the placeholders the entry made (blank,
+// no dependents) go with their nodes, so the memory the entry took returns.
+bool Inside(const CodeCells& named, CellRef at) {
+  for (CellRef c : named.cells) {
+    if (c == at) return true;
+  }
+  for (const RangeRef& r : named.ranges) {
+    if (r.Contains(at)) return true;
+  }
+  return false;
+}
+
+// The formula is stored but its dependencies could not all be entered: its
+// edges go, the placeholders it made (blank, no dependents) go with their
+// nodes, so that the memory it took returns, and then the cell gets back what
+// it held. `spared`: what the cell's old formula names, whose placeholders it
+// needs again.
+void GiveUpFormula(CellStore& store, FormulaEngine& engine, StoreResult stored,
+                   const CellBefore& before, const CodeCells& named, const CodeCells& spared,
+                   const std::vector<uint32_t>& kept) {
+  const CellRef cell = store.NodePosition(stored.node);
+  const bool protection = store.protection();
+  store.set_protection(false);  // placeholders are protected blanks
+  engine.RemoveDependencies(stored.node);
+  auto release = [&](CellRef at, FormatByte format) {
+    if (!(at == cell) && !Inside(spared, at)) store.ReleasePlaceholder(at, format);
+  };
+  for (const RangeRef& range : named.ranges) {
+    std::vector<CellRef> made;
+    store.ForEachInRange(range, [&](CellRef at, NodeHandle node) {
+      if (EmptyBlank(store, store.NodeRecord(node)) &&
+          !std::binary_search(kept.begin(), kept.end(), Packed(at))) {
+        made.push_back(at);
+      }
+      return true;
+    });
+    for (CellRef at : made) release(at, kUnprotectedDefaultFormat);
+  }
+  // Cells the code names directly got a default blank when they were empty;
+  // such a blank holds nothing, whoever made it.
+  for (CellRef at : named.cells) release(at, kDefaultFormat);
+
+  StoreResult back;
+  switch (before.existed ? before.kind : CellKind::kBlank) {
+    case CellKind::kBlank:
+      back = store.StoreBlank(cell, before.format);
+      break;
+    case CellKind::kLabel:
+      back = store.StoreLabel(cell, before.label, before.format);
+      break;
+    case CellKind::kNumberFormula:
+    case CellKind::kStringFormula:
+      back = store.StoreFormula(cell, before.code, FormulaInit{}, before.format);
+      if (back.ok()) engine.AddDependencies(back.node);
+      break;
+    default:
+      back = store.StoreNumber(cell, before.value, before.format);
+      break;
+  }
+  if (!back.ok()) {
+    store.FreeCell(cell);  // at the least the formula goes
+  } else if (!before.existed) {
+    store.ReleasePlaceholder(cell, kDefaultFormat);
+  } else {
+    engine.AfterEntry(back.node);
+  }
+  store.set_protection(protection);
 }
 
 }  // namespace
@@ -108,6 +260,41 @@ void EntryStore::Report() {
   if (hooks_.redraw_scroll_bars) hooks_.redraw_scroll_bars();
 }
 
+uint8_t EntryStore::BaseFormat(uint8_t format) {
+  uint8_t base = format & format_byte::kFormatBits;
+  if (base == format_byte::kDefault && hooks_.pane_default_format) {
+    base = hooks_.pane_default_format() & format_byte::kFormatBits;
+  }
+  return base;
+}
+
+DateOrder EntryStore::DateOrderFor(uint8_t base) const {
+  return base == format_byte::kDayMonthYear || International().day_first_dates
+             ? DateOrder::kDayMonthYear
+             : DateOrder::kMonthDayYear;
+}
+
+bool EntryStore::IsDateCandidate(std::string_view text, uint8_t base) const {
+  const uint8_t first = text.empty() ? 0 : static_cast<uint8_t>(text.front());
+  return (base == format_byte::kMonthDayYear || base == format_byte::kDayMonthYear) &&
+         text.find('/') != std::string_view::npos && first != '(' && first != '+' &&
+         first != '-' && first != '@';
+}
+
+bool EntryStore::IsLabelEntry(std::string_view text, uint8_t base) const {
+  return text.empty() || !IsValueStartChar(static_cast<uint8_t>(text.front()), DecimalChar()) ||
+         base == format_byte::kLabel;
+}
+
+bool EntryStore::GetsLabelPrefix(std::string_view text, CellRef cell) {
+  if (!text.empty() && IsLabelPrefix(static_cast<uint8_t>(text.front()))) return false;
+  if (!cell.IsValid()) return false;
+  const uint8_t base = BaseFormat(store_.FormatAt(cell));
+  // A date candidate that is no date goes on as any other text would.
+  if (IsDateCandidate(text, base) && IsDateEntry(text, DateOrderFor(base))) return false;
+  return IsLabelEntry(text, base);
+}
+
 EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
   errors_.Clear();
   last_new_cell_ = false;
@@ -128,35 +315,45 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
     Report();
     return EntryOutcome::kFailed;
   }
-  uint8_t base = format & format_byte::kFormatBits;
-  if (base == format_byte::kDefault && hooks_.pane_default_format) {
-    base = hooks_.pane_default_format() & format_byte::kFormatBits;
-  }
-
-  const uint8_t first = text.empty() ? 0 : static_cast<uint8_t>(text.front());
+  const uint8_t base = BaseFormat(format);
   StoreResult result;
   bool stored = false;
 
-  if ((base == format_byte::kMonthDayYear || base == format_byte::kDayMonthYear) &&
-      text.find('/') != std::string_view::npos && first != '(' && first != '+' && first != '-' &&
-      first != '@') {
-    const DateOrder order = base == format_byte::kDayMonthYear || International().day_first_dates
-                                ? DateOrder::kDayMonthYear
-                                : DateOrder::kMonthDayYear;
-    if (std::optional<double> serial = IsDateEntry(text, order)) {
+  if (IsDateCandidate(text, base)) {
+    if (std::optional<double> serial = IsDateEntry(text, DateOrderFor(base))) {
       result = store_.StoreNumber(cell, *serial);
       stored = true;
     }
   }
 
-  if (!stored && !text.empty() && IsValueStartChar(first, DecimalChar()) &&
-      base != format_byte::kLabel) {
+  if (!stored && !IsLabelEntry(text, base)) {
     if (std::optional<double> number = ParseEntryNumber(text, DecimalChar())) {
       result = store_.StoreNumber(cell, *number);
     } else {
       CompileResult compiled = engine_.Compile(text);
       if (!compiled.ok()) return EntryOutcome::kParseError;
+      const CellBefore before = Remember(store_, old_record);
+      const CodeCells named = CellsOfCode(store_, engine_.opcodes(), compiled.code);
+      const CodeCells spared =
+          before.code.empty()
+              ? CodeCells{}
+              : CellsOfCode(store_, engine_.opcodes(), FormulaCode::FromBytes(before.code));
+      // Blanks inside the ranges that were there before: entering the
+      // dependencies makes more of them, and only those go with the entry.
+      std::vector<uint32_t> kept;
+      for (const RangeRef& range : named.ranges) {
+        store_.ForEachInRange(range, [&](CellRef at, NodeHandle node) {
+          if (EmptyBlank(store_, store_.NodeRecord(node))) kept.push_back(Packed(at));
+          return true;
+        });
+      }
       result = engine_.StoreFormula(cell, compiled.code);
+      if (result.ok() && errors_.out_of_memory()) {
+        std::sort(kept.begin(), kept.end());
+        GiveUpFormula(store_, engine_, result, before, named, spared, kept);
+        Report();
+        return EntryOutcome::kFailed;
+      }
     }
     stored = true;
   }

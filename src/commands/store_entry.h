@@ -97,6 +97,9 @@ class EntryStore {
   EntryStoreHooks& hooks() { return hooks_; }
 
   EntryOutcome StoreEntry(std::string_view text, CellRef cell);
+  // Whether StoreEntry would store `text` at `cell` as a label with the
+  // default prefix put in front (so one character less of it fits).
+  bool GetsLabelPrefix(std::string_view text, CellRef cell);
   // Stores a number unless the cell is protected under protection (the
   // error state then says so), then recalculates its dependents. No error
   // box: the callers report.
@@ -124,6 +127,14 @@ class EntryStore {
 
  private:
   char DecimalChar() const;
+  // The cell's format without its protection bit, the pane's default for
+  // the default format.
+  uint8_t BaseFormat(uint8_t format);
+  // StoreEntry's choice for a text that is not a date: a label (not a number
+  // or formula) in a cell of base format `base`.
+  bool IsLabelEntry(std::string_view text, uint8_t base) const;
+  bool IsDateCandidate(std::string_view text, uint8_t base) const;
+  DateOrder DateOrderFor(uint8_t base) const;
   const InternationalSettings& International() const;
   void Report();
   void Beep();

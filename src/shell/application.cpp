@@ -241,6 +241,14 @@ void Application::StartCommands() {
     int chosen = state_->menus->PickFromList(entries, 1, static_cast<int>(entries.size()), title);
     return chosen < 1 ? -1 : chosen - 1;
   };
+  edit.range_names = [this] {
+    std::vector<PickItem> items;
+    for (const NamedRange& entry : state_->names->Entries()) items.push_back({entry.name, entry.name});
+    return items;
+  };
+  // The macro keywords come with the macro engine's name table; until it is
+  // in, "{" F1 beeps as for an empty list.
+  edit.macro_keywords = [] { return std::vector<PickItem>{}; };
   edit.printer_setups = [this] {
     std::vector<PickItem> items;
     for (const PrinterSetup& setup : state_->printer_setups.entries()) {

@@ -49,7 +49,7 @@ void ApplyMenus(const ConfigBlock& config, MenuSettings& m) {
   m.menu_row = config.MenuRow();
   m.menu_col = config.MenuCol();
   m.menu_width = config.MenuWidth();
-  m.description_row = config.PanelRow() + 1;
+  m.description_row = 0;  // the prompt row; the macro DEFAULT "A" option moves it
   m.screen_rows = config.ScreenRows();
   m.screen_cols = config.ScreenCols();
   m.vscroll_char = config.VScrollChar();

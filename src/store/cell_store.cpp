@@ -433,6 +433,32 @@ NodeHandle CellStore::RowHead(int row) const {
   return group != nullptr ? group->head[row & 63] : 0;
 }
 
+bool CellStore::ReleasePlaceholder(CellRef cell, FormatByte format) {
+  if (!cell.IsValid()) return false;
+  RowGroup* group = GroupFor(cell.row);
+  if (group == nullptr) return false;
+  const Found f = Lookup(group, cell.row, cell.column);
+  const NodeHandle n = f.node;
+  if (n == 0 || NodeColumn(n) != cell.column) return false;
+  const BlockHandle rec = NodeRecord(n);
+  if (rec == 0) return false;
+  const uint8_t* r = memory_.Address(rec);
+  if (KindOf(record::Kind(r)) != CellKind::kBlank || record::Format(r) != format ||
+      record::Dependents(r) != 0) {
+    return false;
+  }
+  FreeRecordBlock(rec);
+  const NodeHandle next = NodeNext(n);
+  if (f.prev != 0) {
+    SetNodeNext(f.prev, next);
+  } else {
+    group->head[cell.row & 63] = next;
+  }
+  if (group->hint[cell.row & 63] == n) group->hint[cell.row & 63] = f.prev;
+  memory_.ReleaseNode(n);
+  return true;
+}
+
 bool CellStore::SetRowHead(int row, NodeHandle head) {
   if (row < 0 || row >= kRowCount) {
     errors_.Fail(kOutOfRange);

@@ -182,6 +182,11 @@ class CellStore {
   // invalidated). Calls the ReplaceHook unless in bulk-load mode; false when
   // the hook refused.
   bool DeleteRecord(NodeHandle node);
+  // Takes back a placeholder: a Blank of `format` with no dependents loses
+  // its record and its node. False, with nothing changed, for any other
+  // position. Only for a node that no formula code holds any more (those an
+  // entry made before it was given up).
+  bool ReleasePlaceholder(CellRef cell, FormatByte format);
 
   // --- Nodes ------------------------------------------------------------------
   // Low-level access for the structural commands; handles must be allocated.

@@ -413,6 +413,13 @@ void MemoryManager::ReleaseNode(NodeHandle handle) {
   --header[0];
   --nodes_in_use_;
   node_pages_exhausted_ = false;
+  // An empty page gives its backing block back; the next node it is needed
+  // for makes it again.
+  if (header[0] == 0) {
+    ReleaseBlock(node_backing_[page], kNodePageBytes);
+    node_page_[page] = nullptr;
+    node_backing_[page] = 0;
+  }
 }
 
 bool MemoryManager::IsNodeAllocated(NodeHandle handle) const {

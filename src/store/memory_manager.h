@@ -145,8 +145,8 @@ class MemoryManager {
   // out-of-memory flag set; when every page is full the node-pages-exhausted
   // flag is set too.
   NodeHandle AllocateNode();
-  // Frees a slot that AllocateNode() just gave and nothing refers to yet (the
-  // undo of a failed store).
+  // Frees a slot that nothing refers to any more (the undo of a failed
+  // store or entry); a page left empty gives its backing block back.
   void ReleaseNode(NodeHandle handle);
   // The 9 bytes of a node. The handle must name an allocated slot.
   const uint8_t* NodeAddress(NodeHandle handle) const {

@@ -1,10 +1,14 @@
 #include "ui/cell_entry.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "formula/formula_engine.h"
 #include "platform/keyboard.h"
 #include "store/cell_store.h"
+#include "store/error_state.h"
+#include "store/memory_manager.h"
 #include "ui/control_panel.h"
 #include "ui/cursor_movement.h"
 #include "ui/edit_line.h"
@@ -21,6 +25,23 @@ namespace {
 int Sign(int v) {
   return (v > 0) - (v < 0);
 }
+
+// Sets the edit line's length limit for one entry, and puts back the one
+// before on every way out.
+class LengthLimit {
+ public:
+  LengthLimit(EditLine& line, std::function<int(std::string_view)> limit)
+      : line_(line), saved_(std::move(line.hooks().length_limit)) {
+    line_.hooks().length_limit = std::move(limit);
+  }
+  ~LengthLimit() { line_.hooks().length_limit = std::move(saved_); }
+  LengthLimit(const LengthLimit&) = delete;
+  LengthLimit& operator=(const LengthLimit&) = delete;
+
+ private:
+  EditLine& line_;
+  std::function<int(std::string_view)> saved_;
+};
 
 }  // namespace
 
@@ -67,6 +88,20 @@ bool IsEntryMoveKey(KeyCode key) {
     case key::kCtrlPgUp:
     case key::kCtrlPgDn:
       return true;
+    default:
+      return false;
+  }
+}
+
+bool KeepsOfferedAnswer(KeyCode key, bool left_button) {
+  if (IsEntryMoveKey(key)) return true;
+  switch (key) {
+    case key::kEnter:
+    case key::kEdit:
+    case key::kIns:
+      return true;
+    case key::kGoto:
+      return left_button;
     default:
       return false;
   }
@@ -125,6 +160,11 @@ void CellEntry::EnterCell(KeyCode first_key) {
     if (buffer_.size() > static_cast<size_t>(kMaxEntryLength)) buffer_.resize(kMaxEntryLength);
   }
 
+  // What is typed is what is stored: a label the store prefixes beeps at
+  // the character it would have cut.
+  LengthLimit limit(edit_line_, [this, cell](std::string_view text) {
+    return entry_store_.GetsLabelPrefix(text, cell) ? kMaxEntryLength - 1 : kMaxEntryLength;
+  });
   const int prompt_row = PromptRow();
   const int edit_row = prompt_row + 1;
   bool stored = false;
@@ -180,6 +220,7 @@ void CellEntry::EnterCell(KeyCode first_key) {
       continue;
     }
     Commit(cell, key);
+    if (outcome == EntryOutcome::kFailed) ClearShortageOnceMemoryIsBack();
     stored = true;
     break;
   }
@@ -195,6 +236,15 @@ void CellEntry::EnterCell(KeyCode first_key) {
     display_.DrawCellPointer();
   }
   display_.ShowModeIndicator(before);
+}
+
+// The gauge reads 0 while the shortage flag is set; a given-up entry has
+// returned what it took, and once memory is no longer short the flag goes.
+void CellEntry::ClearShortageOnceMemoryIsBack() {
+  CellStore& store = engine_.store();
+  if (!store.errors().out_of_memory() || store.memory().MemoryShort()) return;
+  store.errors().Clear();
+  display_.ShowMemoryGauge();
 }
 
 void CellEntry::Commit(CellRef cell, KeyCode key) {

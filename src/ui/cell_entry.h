@@ -55,6 +55,10 @@ inline constexpr std::string_view kValueIndicator = " +VALUE";
 bool IsPointAfterChar(uint8_t c, char argument_char);
 // MoveKeys: 2, 4, 7, 9, 11, 14, 15, 16, 17, 25, 30, 31.
 bool IsEntryMoveKey(KeyCode key);
+// Keys that leave an offered answer in place when they come first: the
+// movement keys, Enter and a click accept or move within it, F2 and Ins only
+// change how it is edited. Any other first key replaces the answer.
+bool KeepsOfferedAnswer(KeyCode key, bool left_button);
 
 class CellEntry {
  public:
@@ -81,6 +85,7 @@ class CellEntry {
   std::string EditTextOf(CellRef cell);
 
  private:
+  void ClearShortageOnceMemoryIsBack();
   void Commit(CellRef cell, KeyCode key);
   void AutoAdvance(CellRef cell);
 

@@ -208,7 +208,9 @@ std::optional<KeyCode> EditLine::Handle(std::string& buffer, KeyCode key) {
 void EditLine::Insert(std::string& buffer, char c) {
   const int length = static_cast<int>(buffer.size());
   if (InsertMode() || cursor_ >= length) {
-    if (length >= max_length_) {
+    const int limit =
+        hooks_.length_limit ? std::min(max_length_, hooks_.length_limit(buffer)) : max_length_;
+    if (length >= limit) {
       keys_.ErrorBeep();
       return;
     }

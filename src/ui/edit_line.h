@@ -99,6 +99,10 @@ struct EditLineHooks {
   std::function<int(const std::vector<std::string>& entries, std::string_view title)> pick;
   // F7: the text editor's justify/ragged setting.
   std::function<void()> toggle_justify;
+  // The most characters the text may hold as it stands, when that is less
+  // than the maximum length (a label the store puts a prefix in front of
+  // has room for one fewer). Unset: the maximum length.
+  std::function<int(std::string_view text)> length_limit;
 };
 
 class EditLine {

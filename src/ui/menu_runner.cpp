@@ -179,7 +179,10 @@ bool MenuRunner::RunMenu(int line) {
     state_.result = entry_index + 1;
     if (MenuLine* chosen_line = file_.Line(line)) chosen_line->current_entry = entry_index + 1;
     state_.depth = depth + 1;
-    RunCommand(entry.item);
+    // An item that opens a submenu runs its routine only to prepare it (a
+    // title, the status words of the items below): one not built yet must
+    // not stand between the user, or a macro, and the submenu.
+    if (entry.submenu == 0 || commands_.Bound(entry.item)) RunCommand(entry.item);
     if (state_.result < 0) {
       state_.result = 0;
       state_.depth = depth;

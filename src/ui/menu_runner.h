@@ -66,6 +66,8 @@ class MenuRunner {
   // RunMenu(line): the menu interpreter on menu line `line`. True when a
   // command was chosen and the menus close; false after ESC (or a return to
   // the parent), and for a line that does not exist or is nested too deep.
+  // An entry that opens a submenu and whose routine is not bound goes
+  // straight to its submenu.
   bool RunMenu(int line);
 
   // ChooseOption(choice): the words of `option_text` (blank-separated; "/"

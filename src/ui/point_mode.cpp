@@ -4,6 +4,7 @@
 
 #include "platform/machine.h"
 #include "store/cell_store.h"
+#include "ui/cell_entry.h"
 #include "ui/colour_table.h"
 #include "ui/edit_line.h"
 #include "ui/key_input.h"
@@ -221,7 +222,7 @@ bool RangePointer::TypedAddress(KeyCode key, const PointOptions& options, bool& 
   while (true) {
     const KeyCode end = edit_line_.Run(text, column, options.row, key);
     key = key::kNone;
-    if (end == key::kEsc) return false;
+    if (end == key::kEsc) break;
     if (end != key::kEnter) continue;
     std::string upper = text;
     for (char& c : upper) c = Upper(c);
@@ -240,11 +241,18 @@ bool RangePointer::TypedAddress(KeyCode key, const PointOptions& options, bool& 
       range_text_ = upper;
       accepted = true;
       typed_ = true;
-      return true;
+      break;
     }
+    // Asked again with the rejected text offered: a typed key replaces it,
+    // a movement key (in edit mode, within the text) or Enter keeps it.
     keys_.ErrorBeep();
+    edit_line_.set_edit_mode(true);
     edit_line_.set_cursor(static_cast<int>(text.size()));
+    key = keys_.ReadKeyCode();
+    if (!KeepsOfferedAnswer(key, keys_.LeftButton())) text.clear();
   }
+  edit_line_.set_edit_mode(false);
+  return accepted;
 }
 
 bool RangePointer::HandleKey(KeyCode key, const PointOptions& options, bool& anchored,

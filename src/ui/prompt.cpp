@@ -19,23 +19,6 @@ namespace planix {
 
 namespace {
 
-// Keys that leave the offered answer in place when they come first: the
-// movement keys, Enter and a click accept or move within it, F2 and Ins only
-// change how it is edited.
-bool KeepsOfferedAnswer(KeyCode key, bool left_button) {
-  if (IsEntryMoveKey(key)) return true;
-  switch (key) {
-    case key::kEnter:
-    case key::kEdit:
-    case key::kIns:
-      return true;
-    case key::kGoto:
-      return left_button;
-    default:
-      return false;
-  }
-}
-
 // Puts a colour word back on every way out, a SessionEnd included.
 class ScopedColourWord {
  public:

@@ -179,6 +179,7 @@ class FakeWindow : public SheetWindow {
   int width_changes = 0;
   int picture_changes = 0;
   int resets = 0;
+  int beeps = 0;
 
   CellRef CurrentCell() const override { return cursor; }
   void GoTo(CellRef cell) override {

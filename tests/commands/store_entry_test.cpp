@@ -20,18 +20,18 @@ CellRef At(int column, int row) {
 }
 
 struct Sheet {
+  explicit Sheet(PoolOptions options = {}) : memory(errors, options) {
+    entry.hooks().show_error = [this](std::string_view message) { shown.emplace_back(message); };
+    entry.hooks().beep = [this]() { ++beeps; };
+  }
+
   ErrorState errors;
-  MemoryManager memory{errors, PoolOptions{}};
+  MemoryManager memory;
   CellStore store{memory, errors};
   FormulaEngine engine{store, errors};
   EntryStore entry{store, engine, errors};
   std::vector<std::string> shown;
   int beeps = 0;
-
-  Sheet() {
-    entry.hooks().show_error = [this](std::string_view message) { shown.emplace_back(message); };
-    entry.hooks().beep = [this]() { ++beeps; };
-  }
   BlockHandle Record(CellRef cell) { return store.FindCell(cell); }
   CellKind Kind(CellRef cell) { return store.KindOfRecord(Record(cell)); }
   double Value(CellRef cell) { return store.ValueAt(cell); }
@@ -176,6 +176,47 @@ TEST(StoreEntry, NoMemoryReportsUnableToAllocateCell) {
   EXPECT_EQ(sheet.entry.StoreEntry("abc", At(5, 5)), EntryOutcome::kStored);
   EXPECT_TRUE(sheet.shown.empty());
   EXPECT_EQ(sheet.store.CheckStore(), "");
+}
+
+// Memory that runs out while a formula's dependencies are entered: the
+// entry is given up, the cell holds what it held, and everything the entry
+// took (placeholders, nodes, links) comes back.
+TEST(StoreEntry, AFormulaThatRunsOutOfMemoryIsGivenUpWithAllItTook) {
+  struct Case {
+    const char* before;  // B2's content before the entry ("" for none)
+    const char* shown;   // B2 afterwards, as Text shows it
+  };
+  const Case cases[] = {
+      {"", "<none>"}, {"'keep", "'keep"}, {"12", "#12.000000"}, {"+A1+1", "=+A1+1"}};
+  // Two pages of expanded memory: room for a few hundred placeholders.
+  PoolOptions small;
+  small.ems_pages = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Sheet sheet(small);
+    const CellRef b2 = At(1, 1);
+    sheet.entry.StoreEntry("7", At(0, 0));
+    sheet.entry.StoreEntry("+A1*3", At(3, 3));  // D4 depends on A1
+    // An unprotected empty cell inside the range stays unprotected.
+    sheet.store.StoreBlank(At(2, 5), kUnprotectedDefaultFormat);
+    if (*c.before) sheet.entry.StoreEntry(c.before, b2);
+    const uint32_t free = sheet.memory.TotalFree();
+    const int nodes = sheet.memory.nodes_in_use();
+    EXPECT_EQ(sheet.entry.StoreEntry("+A1*2/@SUM(C1..E4000)+Z9", b2), EntryOutcome::kFailed);
+    EXPECT_EQ(sheet.shown, std::vector<std::string>{"Unable to Allocate Cell"});
+    EXPECT_EQ(sheet.Text(b2), c.shown);
+    // All but the row index the range reached (512 bytes per 64 rows) and a
+    // link for A1's list, which stays a list once it was one.
+    EXPECT_LE(free - sheet.memory.TotalFree(), 512u * (4000 / 64 + 1) + 8);
+    EXPECT_EQ(sheet.memory.nodes_in_use(), nodes);
+    EXPECT_EQ(sheet.Record(At(25, 8)), 0u);  // Z9
+    EXPECT_EQ(sheet.store.FormatOf(sheet.Record(At(2, 5))), kUnprotectedDefaultFormat);
+    EXPECT_EQ(sheet.store.CheckStore(), "");
+    // The cells the entry named still feed their old dependents.
+    sheet.entry.StoreEntry("10", At(0, 0));
+    EXPECT_EQ(sheet.Value(At(3, 3)), 30);
+    if (std::string(c.before) == "+A1+1") EXPECT_EQ(sheet.Value(b2), 11);
+  }
 }
 
 TEST(StoreEntry, DependentsFollowEveryKindOfStore) {

@@ -4,17 +4,18 @@
 
 #include <string>
 
-#include "cell_entry_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 #include "store/display_format.h"
 
 namespace planix {
 namespace {
 
-const CellRef kA1 = Cell(0, 0);
-const CellRef kA2 = Cell(0, 1);
-const CellRef kA3 = Cell(0, 2);
-const CellRef kA4 = Cell(0, 3);
-const CellRef kB1 = Cell(1, 0);
+const CellRef kA1 = At(0, 0);
+const CellRef kA2 = At(0, 1);
+const CellRef kA3 = At(0, 2);
+const CellRef kA4 = At(0, 3);
+const CellRef kB1 = At(1, 0);
 
 // --- POINT mode -------------------------------------------------------------------
 
@@ -23,13 +24,13 @@ TEST(CellEntryPoint, OperatorThenArrowPointsAndEnterStoresWithThePointerBack) {
   rig.GoTo(kA3);
   rig.Type("+A1+{Down}");
   EXPECT_EQ(rig.Indicator(), " POINT");
-  EXPECT_EQ(rig.Row(1), " +A1+A4");
+  EXPECT_EQ(rig.TrimmedRow(1), " +A1+A4");
   EXPECT_EQ(rig.Pointer(), kA4);
   // The pointer's column letters share the edit line's row; their highlight
   // must not stay painted over the text.
   const uint8_t value = rig.screen.colours().Attr(Colour::kValue);
   for (int col = 1; col < 79; ++col) EXPECT_EQ(rig.machine.video().At(col, 1).attr, value) << col;
-  ExpectEntryGolden("entry_point_down", rig.Screen());
+  ExpectGolden("entry_point_down", rig.Screen());
 
   EntryRig again;
   again.GoTo(kA3);
@@ -37,7 +38,7 @@ TEST(CellEntryPoint, OperatorThenArrowPointsAndEnterStoresWithThePointerBack) {
   EXPECT_EQ(again.Formula(kA3), "+A1+A4");
   EXPECT_EQ(again.Pointer(), kA3);
   EXPECT_EQ(again.Indicator(), " READY!");
-  ExpectEntryGolden("entry_point_stored", again.Screen());
+  ExpectGolden("entry_point_stored", again.Screen());
 }
 
 TEST(CellEntryPoint, ArrowAfterAnOperandEndsTheEntryAndMoves) {
@@ -110,14 +111,14 @@ TEST(CellEntryPoint, PointerAndScrollComeBackAfterPointingFarAway) {
   EXPECT_EQ(rig.Formula(kA1), "+B41");
   EXPECT_EQ(rig.Pointer(), kA1);
   EXPECT_EQ(rig.display.pane().top_row, 0);
-  EXPECT_EQ(rig.Row(2).substr(0, 6), "\xDE   1\xB3");
+  EXPECT_EQ(rig.TrimmedRow(2).substr(0, 6), "\xDE   1\xB3");
 
   // A range down to the last row: highlighted while shown, gone afterwards.
   EntryRig far;
   const uint8_t cursor = far.screen.colours().Attr(Colour::kCursor);
   const uint8_t value = far.screen.colours().Attr(Colour::kValue);
   far.Type("@SUM({Down}.{End}{Down}");
-  EXPECT_EQ(far.Pointer(), Cell(0, 8191));
+  EXPECT_EQ(far.Pointer(), At(0, 8191));
   EXPECT_EQ(far.machine.video().At(6, 2).attr, cursor);  // row 8173, top of the pane
   EntryRig back;
   back.Type("@SUM({Down}.{End}{Down}){Enter}");
@@ -188,7 +189,7 @@ TEST(PointRange, PromptsTakePointedAndTypedRanges) {
 TEST(PointRange, ShowsPromptAndReferenceWhilePointing) {
   PromptPoint p;
   p.Point("{Down}.{Down}{F4}");
-  EXPECT_EQ(p.rig.Row(0), "Range: $A$2..$A$3");
+  EXPECT_EQ(p.rig.TrimmedRow(0), "Range: $A$2..$A$3");
   EXPECT_EQ(p.rig.Indicator(), " Refer");
 }
 
@@ -215,7 +216,7 @@ TEST(CellEntry, EscapeTwiceLeavesTheCellAsItWas) {
   EntryRig once;
   once.Type("old{Enter}abc{Esc}");
   EXPECT_EQ(once.Indicator(), " 'LABEL");  // the first ESC only clears the line
-  EXPECT_EQ(once.Row(1), "");
+  EXPECT_EQ(once.TrimmedRow(1), "");
 
   EntryRig twice;
   twice.Type("old{Enter}abc{Esc}{Esc}");
@@ -236,7 +237,7 @@ TEST(CellEntry, FormulaThatDoesNotCompileBeepsAndStaysForCorrection) {
   EXPECT_EQ(rig.Beeps(), 1);
   EXPECT_FALSE(rig.Exists(kA1));
   EXPECT_EQ(rig.Indicator(), " +VALUE");
-  EXPECT_EQ(rig.Row(1), " +(1");
+  EXPECT_EQ(rig.TrimmedRow(1), " +(1");
   EXPECT_EQ(rig.machine.video().CursorCol(), 4);  // at the end of the text
 
   EntryRig fixed;
@@ -248,20 +249,45 @@ TEST(CellEntry, FormulaThatDoesNotCompileBeepsAndStaysForCorrection) {
 TEST(CellEntry, F9ShowsTheValueAndEnterStoresTheNumber) {
   EntryRig rig;
   rig.Type("+2*3{F9}");
-  EXPECT_EQ(rig.Row(1), " 6");
+  EXPECT_EQ(rig.TrimmedRow(1), " 6");
   EntryRig stored;
   stored.Type("+2*3{F9}{Enter}");
   EXPECT_EQ(stored.Kind(kA1), CellKind::kIntegerNumber);
   EXPECT_EQ(stored.Value(kA1), 6.0);
 }
 
-TEST(CellEntry, TwoHundredFortyCharactersAtMostWithOneBeep) {
-  EntryRig rig;
-  rig.Type(std::string(241, 'x') + "{Enter}");
-  EXPECT_EQ(rig.Beeps(), 1);
-  EXPECT_EQ(rig.entry.cell_entry().entry_buffer(), std::string(240, 'x'));
-  // A label holds 240 characters with its prefix.
-  EXPECT_EQ(rig.Label(kA1), "'" + std::string(239, 'x'));
+// A label holds 240 characters with its prefix: one the store prefixes
+// takes 239 typed ones, and the key that would not fit beeps, so that what
+// is on the edit line is what is stored.
+TEST(CellEntry, TwoHundredFortyCharactersAtMostPrefixIncluded) {
+  struct Case {
+    std::string typed;
+    bool label_format;  // A1 has the Label format (digits are text)
+    int beeps;
+    std::string label;
+  };
+  const std::string x239(239, 'x'), digits239(239, '7');
+  const Case cases[] = {
+      {x239 + "x", false, 1, "'" + x239},
+      {x239 + "xx", false, 2, "'" + x239},
+      {"'" + x239 + "x", false, 1, "'" + x239},
+      {"^" + x239, false, 0, "^" + x239},
+      {digits239 + "7", true, 1, "'" + digits239},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.substr(0, 2) + " x " + std::to_string(c.typed.size()));
+    EntryRig rig;
+    if (c.label_format) ASSERT_TRUE(rig.store.StoreBlank(kA1, 0x7E).ok());
+    rig.Type(c.typed + "{Enter}");
+    EXPECT_EQ(rig.Beeps(), c.beeps);
+    EXPECT_EQ(rig.Label(kA1), c.label);
+    EXPECT_EQ(rig.Formula(kA1), c.label);  // F2 shows all of it again
+  }
+  // A number is no label: all 240 characters are typed.
+  EntryRig number;
+  number.Type("1." + std::string(238, '0') + "{Enter}");
+  EXPECT_EQ(number.Beeps(), 0);
+  EXPECT_EQ(number.Value(kA1), 1);
 }
 
 TEST(CellEntry, EndingKeysMoveThePointer) {
@@ -270,16 +296,16 @@ TEST(CellEntry, EndingKeysMoveThePointer) {
     CellRef pointer;
   };
   const Case cases[] = {
-      {"7{Enter}", Cell(1, 1)}, {"7{Down}", Cell(1, 2)}, {"7{Up}", Cell(1, 0)},
-      {"7{Right}", Cell(2, 1)}, {"7{Left}", Cell(0, 1)}, {"abc{Home}", Cell(0, 0)},
-      {"7{PgDn}", Cell(1, 21)},
+      {"7{Enter}", At(1, 1)}, {"7{Down}", At(1, 2)}, {"7{Up}", At(1, 0)},
+      {"7{Right}", At(2, 1)}, {"7{Left}", At(0, 1)}, {"abc{Home}", At(0, 0)},
+      {"7{PgDn}", At(1, 21)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     EntryRig rig;
-    rig.GoTo(Cell(1, 1));
+    rig.GoTo(At(1, 1));
     rig.Type(c.keys);
-    EXPECT_TRUE(rig.Exists(Cell(1, 1)));
+    EXPECT_TRUE(rig.Exists(At(1, 1)));
     EXPECT_EQ(rig.Pointer(), c.pointer);
   }
 }
@@ -298,14 +324,14 @@ TEST(CellEntry, ScrollLockAdvancesAlongTheLineOfEntries) {
   EXPECT_EQ(rig.Pointer(), kA4);
   // Without Scroll Lock the pointer stays.
   rig.Type("{ScrollLock}{Down}6{Enter}{Down}7{Enter}");
-  EXPECT_EQ(rig.Pointer(), Cell(0, 5));
+  EXPECT_EQ(rig.Pointer(), At(0, 5));
 }
 
 TEST(CellEntry, F2EditsTheCellText) {
   EntryRig rig;
   rig.Type("hello{Enter}{F2}");
   EXPECT_EQ(rig.Indicator(), "EditMODE");
-  EXPECT_EQ(rig.Row(1), " 'hello");
+  EXPECT_EQ(rig.TrimmedRow(1), " 'hello");
 
   // Home, Right past the prefix, insert; Del; overwrite after Ins, then
   // insert again.
@@ -350,18 +376,34 @@ TEST(CellEntry, ProtectedCellShowsTheErrorAndKeepsTheCell) {
   EXPECT_EQ(rig.Label(kA1), "'keep");
 }
 
+// A formula whose range needs more placeholders than there are nodes: the
+// entry is given up, and with its memory back the gauge reads full again.
+TEST(CellEntry, EntryThatRunsOutOfMemoryIsGivenUpAndTheGaugeRecovers) {
+  EntryRig rig;
+  const std::string gauge = rig.Chars(kMemoryGaugeColumn, 24, 4);
+  rig.Type("+A1*2/CB1..Z8192{Enter}");
+  EXPECT_EQ(rig.errors_shown, std::vector<std::string>{"Unable to Allocate Cell"});
+  EXPECT_FALSE(rig.Exists(kA1));
+  EXPECT_FALSE(rig.Exists(At(79, 0)));  // CB1
+  EXPECT_EQ(rig.Chars(kMemoryGaugeColumn, 24, 4), gauge);
+  rig.Type("{Right}5{Enter}");
+  EXPECT_EQ(rig.Value(At(1, 0)), 5);
+  EXPECT_EQ(rig.errors_shown.size(), 1u);
+  EXPECT_EQ(rig.store.CheckStore(), "");
+}
+
 // The whole path: an entry, a formula on it, and a change that the formula
 // follows on the screen.
 TEST(CellEntry, TypedFormulaFollowsItsCell) {
   EntryRig rig;
   rig.Type("21{Enter}{Right}+A1*2{Enter}");
-  EXPECT_EQ(rig.Row(2).substr(6, 18), "      21       42 ");
+  EXPECT_EQ(rig.TrimmedRow(2).substr(6, 18), "      21       42 ");
   rig.Type("{Left}5{Enter}");
-  EXPECT_EQ(rig.Row(2).substr(6, 18), "       5       10 ");
+  EXPECT_EQ(rig.TrimmedRow(2).substr(6, 18), "       5       10 ");
   // A dependent on another row is redrawn too.
   rig.Type("{Down}+A1+1{Enter}{Up}7{Enter}");
-  EXPECT_EQ(rig.Row(3).substr(6, 9), "       8 ");
-  ExpectEntryGolden("entry_whole_path", rig.Screen());
+  EXPECT_EQ(rig.TrimmedRow(3).substr(6, 9), "       8 ");
+  ExpectGolden("entry_whole_path", rig.Screen());
 }
 
 TEST(CellEntry, ManyEntriesKeepTheStoreSound) {
@@ -374,7 +416,7 @@ TEST(CellEntry, ManyEntriesKeepTheStoreSound) {
   rig.GoTo(kA2);
   rig.Type(keys);
   EXPECT_EQ(rig.store.CheckStore(), "");
-  EXPECT_EQ(rig.Pointer(), Cell(0, 61));
+  EXPECT_EQ(rig.Pointer(), At(0, 61));
   EXPECT_EQ(rig.Formula(kA2), "+A1+A1");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cell_entry_fixture.h"
+#include "screen_fixture.h"
 #include "formula/opcode_table.h"
 
 namespace planix {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "screen_fixture.h"
 
 namespace planix {
 namespace {
@@ -85,24 +85,24 @@ TEST(MenuChooseTest, QuestionReturnsTheWordOrCountPlusOneForEscape) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    MenuFixture f;
+    MenuRig f;
     const std::string screen = f.Screen();
-    f.Keys(c.keys);
+    f.PushKeys(c.keys);
     int result = 0;
     ASSERT_FALSE(f.UntilKeysRunOut(
         [&] { result = f.menus.ChooseOption("No Yes ", descriptions, c.preselect); }));
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(f.Screen(), screen);
   }
-  MenuFixture empty;
+  MenuRig empty;
   EXPECT_EQ(empty.menus.ChooseOption("   ", descriptions, 1), 1);
   EXPECT_EQ(empty.Beeps(), 1);
 }
 
 TEST(MenuChooseTest, ChosenWordBecomesThePathAtItsDepth) {
-  MenuFixture f;
+  MenuRig f;
   f.menus.SetMenuDepth(3);
-  f.Keys("y");
+  f.PushKeys("y");
   EXPECT_EQ(f.menus.ChooseOption("No Yes ", {}, 1), 2);
   EXPECT_EQ(f.menus.MenuPath(3), "YES");
   EXPECT_EQ(f.menus.MenuPath(2), "");
@@ -110,7 +110,7 @@ TEST(MenuChooseTest, ChosenWordBecomesThePathAtItsDepth) {
 }
 
 TEST(MenuChooseTest, TallBoxesFoldIntoTwoColumnsAndOldPathRowsGiveWay) {
-  MenuFixture f;
+  MenuRig f;
   f.menus.SetMenuDepth(8);
   MenuState& state = const_cast<MenuState&>(f.menus.state());
   OptionChooser chooser(f.screen, f.keys, f.settings, state, f.menus.hooks());

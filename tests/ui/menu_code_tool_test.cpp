@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "menu_fixture.h"
+#include "screen_fixture.h"
 #include "ui/menu_file.h"
 #include "ui/menu_file_format.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "menu_fixture.h"
+#include "screen_fixture.h"
 #include "platform/dos_files.h"
 
 namespace planix {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 
 namespace planix {
 namespace {
@@ -18,7 +19,7 @@ std::vector<std::string> Names(int n) {
 }
 
 // Runs the pick list; nullopt when the keys ran out with the list still open.
-std::optional<int> Pick(MenuFixture& f, const std::vector<std::string>& items, int stride = 13) {
+std::optional<int> Pick(MenuRig& f, const std::vector<std::string>& items, int stride = 13) {
   int result = 0;
   if (f.UntilKeysRunOut([&] {
         result = f.menus.PickFromList(items, stride, static_cast<int>(items.size()), " Names ");
@@ -29,12 +30,12 @@ std::optional<int> Pick(MenuFixture& f, const std::vector<std::string>& items, i
 }
 
 TEST(MenuPickListTest, LongListShowsNineteenRowsAndScrolls) {
-  MenuFixture f;
+  MenuRig f;
   ASSERT_EQ(Pick(f, Names(25)), std::nullopt);
-  ExpectMenuGolden("menu_pick_list", f.Screen());
+  ExpectGolden("menu_pick_list", f.Screen());
 
-  MenuFixture scrolled;
-  scrolled.Keys("{PgDn}{Down 2}");
+  MenuRig scrolled;
+  scrolled.PushKeys("{PgDn}{Down 2}");
   ASSERT_EQ(Pick(scrolled, Names(25)), std::nullopt);
   // Item 22 is current on the last row; the list starts at item 4.
   EXPECT_EQ(scrolled.Chars(1, 2, 7), " NAME04");
@@ -56,9 +57,9 @@ TEST(MenuPickListTest, KeysMoveChooseAndCancel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    MenuFixture f;
+    MenuRig f;
     const std::string screen = f.Screen(), attrs = f.Attrs();
-    f.Keys(c.keys);
+    f.PushKeys(c.keys);
     EXPECT_EQ(Pick(f, Names(25)), c.expected);
     EXPECT_EQ(f.Screen(), screen);
     EXPECT_EQ(f.Attrs(), attrs);
@@ -78,15 +79,15 @@ TEST(MenuPickListTest, LetterSearchStartsAfterTheCurrentItemAndWraps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    MenuFixture f;
-    f.Keys(c.keys);
+    MenuRig f;
+    f.PushKeys(c.keys);
     EXPECT_EQ(Pick(f, fruit), c.expected);
     EXPECT_EQ(f.Beeps(), c.beeps);
   }
 }
 
 TEST(MenuPickListTest, EmptyListBeepsAndCancels) {
-  MenuFixture f;
+  MenuRig f;
   EXPECT_EQ(Pick(f, {}), -1);
   EXPECT_EQ(f.Beeps(), 1);
   EXPECT_EQ(f.menus.PickFromList(Names(3), 13, 0, "x"), -1);
@@ -98,7 +99,7 @@ TEST(MenuPickListTest, BoxIsAsWideAsTitleStrideItemsAndFooter) {
   const std::pair<int, int> stride_width[] = {{0, 14}, {20, 20}};
   for (const auto& [stride, width] : stride_width) {
     SCOPED_TRACE(stride);
-    MenuFixture f;
+    MenuRig f;
     ASSERT_EQ(Pick(f, Names(12), stride), std::nullopt);
     EXPECT_EQ(f.Chars(width + 1, 1, 1), "\xBF");
     EXPECT_EQ(f.Chars(0, 14, 13), "\xC0 #  1 of 12 ");
@@ -107,21 +108,21 @@ TEST(MenuPickListTest, BoxIsAsWideAsTitleStrideItemsAndFooter) {
 
 TEST(MenuPickListTest, MouseHoverClickAndScrollBarDrag) {
   {
-    MenuFixture f("{Move 3,4}");
+    MenuRig f("{Move 3,4}");
     ASSERT_EQ(Pick(f, Names(25)), std::nullopt);
     EXPECT_EQ(f.AttrAt(1, 4), 0x47);  // the third item
   }
   {
-    MenuFixture f("{Click 3,5}");
+    MenuRig f("{Click 3,5}");
     EXPECT_EQ(Pick(f, Names(25)), 4);
   }
   {
     // Box width 14: the scroll bar is column 15, rows 2..20.
-    MenuFixture f("{Press 15,3}{Move 15,20}{Release}{Enter}");
+    MenuRig f("{Press 15,3}{Move 15,20}{Release}{Enter}");
     EXPECT_EQ(Pick(f, Names(25)), 25);
   }
   {
-    MenuFixture f("{RightClick 3,5}");
+    MenuRig f("{RightClick 3,5}");
     EXPECT_EQ(Pick(f, Names(25)), -1);
   }
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 
 namespace planix {
 namespace {
@@ -16,7 +17,7 @@ constexpr uint8_t kMenuBk = 0x17, kMenuFr = 0x47;
 
 TEST(MenuRunnerTest, EntrySyntaxLeavesOutNegativeItemsAndOpensSubmenus) {
   // Menu 1 is "3/2,-4,5": items 3 and 5 are shown; 3 opens menu 2.
-  MenuFixture shown;
+  MenuRig shown;
   shown.LoadFixture("menu_line_syntax.txt");
   ASSERT_TRUE(shown.MainMenu());
   EXPECT_EQ(shown.Chars(0, 1, 12), "\xDA" + std::string(10, '\xC4') + "\xBF");
@@ -24,10 +25,10 @@ TEST(MenuRunnerTest, EntrySyntaxLeavesOutNegativeItemsAndOpensSubmenus) {
   EXPECT_EQ(shown.Chars(1, 3, 10), " Five     ");
   EXPECT_EQ(shown.Chars(0, 4, 12), "\xC0" + std::string(10, '\xC4') + "\xD9");
 
-  MenuFixture chosen;
+  MenuRig chosen;
   chosen.LoadFixture("menu_line_syntax.txt");
   chosen.RecordAll();
-  chosen.Keys("{Enter}");
+  chosen.PushKeys("{Enter}");
   ASSERT_TRUE(chosen.MainMenu());
   EXPECT_EQ(chosen.ran, std::vector<int>{3});
   // Menu 2 at depth 2: the path, the depth rule, then its words.
@@ -37,10 +38,10 @@ TEST(MenuRunnerTest, EntrySyntaxLeavesOutNegativeItemsAndOpensSubmenus) {
   EXPECT_EQ(chosen.Chars(1, 5, 10), " Two      ");
   EXPECT_EQ(chosen.menus.MenuDepth(), 2);
 
-  MenuFixture leaf;
+  MenuRig leaf;
   leaf.LoadFixture("menu_line_syntax.txt");
   leaf.RecordAll();
-  leaf.Keys("{Enter}T");
+  leaf.PushKeys("{Enter}T");
   EXPECT_FALSE(leaf.MainMenu());
   EXPECT_EQ(leaf.ran, (std::vector<int>{3, 2}));
   EXPECT_EQ(leaf.menus.MenuDepth(), 1);
@@ -68,10 +69,10 @@ TEST(MenuRunnerTest, MenuResultDecidesWhatFollows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    MenuFixture f;
+    MenuRig f;
     f.LoadFixture("menu_tree.txt");
     f.RecordAll({2}, {3});
-    f.Keys(c.keys);
+    f.PushKeys(c.keys);
     const bool ran_out = f.MainMenu();
     EXPECT_EQ(f.ran, c.ran);
     EXPECT_EQ(!ran_out, c.closed);
@@ -84,22 +85,22 @@ TEST(MenuRunnerTest, MenuResultDecidesWhatFollows) {
 }
 
 TEST(MenuRunnerTest, EachMenuRemembersItsLastEntry) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadFixture("menu_tree.txt");
   f.RecordAll();
-  f.Keys("OW");
+  f.PushKeys("OW");
   ASSERT_FALSE(f.MainMenu());
-  f.Keys("{Enter}{Enter}");
+  f.PushKeys("{Enter}{Enter}");
   ASSERT_FALSE(f.MainMenu());
   EXPECT_EQ(f.ran, (std::vector<int>{1, 5, 1, 5}));
 }
 
 TEST(MenuRunnerTest, MenusOpeningEachOtherStopAtTheDepthCap) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadFixture("menu_loop.txt");
   int deepest = 0;
   f.menus.Bind(1, [&] { deepest = std::max(deepest, f.menus.MenuDepth()); });
-  f.Keys(std::string(40, 'A'));
+  f.PushKeys(std::string(40, 'A'));
   ASSERT_TRUE(f.MainMenu());
   EXPECT_EQ(deepest, MenuState::kMaxDepth + 1);
   EXPECT_GE(f.Beeps(), 1);
@@ -121,10 +122,10 @@ TEST(MenuRunnerTest, EscapeRestoresTheScreenExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + c.keys);
-    MenuFixture f(c.script);
+    MenuRig f(c.script);
     f.LoadShipped("PLANIX.mnu");
     const std::string screen = f.Screen(), attrs = f.Attrs();
-    f.Keys(c.keys);
+    f.PushKeys(c.keys);
     ASSERT_FALSE(f.MainMenu());
     EXPECT_EQ(f.Screen(), screen);
     EXPECT_EQ(f.Attrs(), attrs);
@@ -133,30 +134,30 @@ TEST(MenuRunnerTest, EscapeRestoresTheScreenExactly) {
 }
 
 TEST(MenuRunnerTest, ShowsEachMenusTitleAgainWhenItReappears) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadShipped("PLANIX.mnu");
   std::vector<std::string> titles;
   f.menus.hooks().show_title = [&](std::string_view t) { titles.emplace_back(t); };
-  f.Keys("W{Esc}R{Esc}{Esc}");
+  f.PushKeys("W{Esc}R{Esc}{Esc}");
   ASSERT_FALSE(f.MainMenu());
   EXPECT_EQ(titles,
             (std::vector<std::string>{" -Main-", "-Sheet-", " -Main-", "-Range-", " -Main-"}));
 }
 
 TEST(MenuRunnerTest, MenuWidthGrowsOnlyInAWorkingCopy) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadFixture("menu_tree.txt");
   f.settings.menu_width = 10;
   // Open's submenu holds "Widest Item Name": 16 + 2 columns.
-  f.Keys("O{Esc}");
+  f.PushKeys("O{Esc}");
   ASSERT_TRUE(f.MainMenu());
   EXPECT_EQ(f.Chars(19, 1, 1), "\xBF");  // the main menu again, as wide as the widest box
   EXPECT_EQ(f.menus.state().working_width, 18);
   EXPECT_EQ(f.settings.menu_width, 10);
 
-  MenuFixture again;
+  MenuRig again;
   again.LoadFixture("menu_tree.txt");
-  again.Keys("O{Esc}{Esc}");
+  again.PushKeys("O{Esc}{Esc}");
   ASSERT_FALSE(again.MainMenu());
   ASSERT_TRUE(again.MainMenu());  // opened afresh: back to MenuWidth
   EXPECT_EQ(again.Chars(11, 1, 1), "\xBF");
@@ -164,19 +165,19 @@ TEST(MenuRunnerTest, MenuWidthGrowsOnlyInAWorkingCopy) {
 }
 
 TEST(MenuRunnerTest, DotMovesTheBoxToTheOtherSideAndBack) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadFixture("menu_save_sort.txt");
-  f.Keys(".");
+  f.PushKeys(".");
   ASSERT_TRUE(f.MainMenu());
   EXPECT_EQ(f.settings.menu_col, 68);  // 80 - width 10 - 2
   EXPECT_EQ(f.Chars(68, 1, 12), "\xDA" + std::string(10, '\xC4') + "\xBF");
   EXPECT_EQ(f.Chars(0, 1, 1), "b");  // the old place is restored
-  f.Keys(".");
+  f.PushKeys(".");
   ASSERT_TRUE(f.MainMenu());
   EXPECT_EQ(f.settings.menu_col, 0);
 
   // A box that would pass the right edge is pulled in, and stays there.
-  MenuFixture edge;
+  MenuRig edge;
   edge.LoadFixture("menu_save_sort.txt");
   edge.settings.menu_col = 75;
   ASSERT_TRUE(edge.MainMenu());
@@ -184,17 +185,37 @@ TEST(MenuRunnerTest, DotMovesTheBoxToTheOtherSideAndBack) {
 }
 
 TEST(MenuRunnerTest, CommandWithoutRoutineIsNotAvailableAndKeepsTheMenu) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadFixture("menu_save_sort.txt");
   f.menus.commands().Unbind(1);
-  f.Keys("S");
+  f.PushKeys("S");
   ASSERT_TRUE(f.MainMenu());
   EXPECT_EQ(f.errors, std::vector<std::string>{"Not available yet"});
   EXPECT_EQ(f.Chars(1, 2, 5), " Save");  // the menu is still open
 }
 
+// Worksheet Global Protect (routine 86, not bound here) opens Enable and
+// Disable; typed through, Enable runs as if Protect had no routine at all.
+TEST(MenuRunnerTest, ItemWithoutRoutineThatOpensASubmenuGoesStraightThrough) {
+  MenuRig f;
+  f.LoadShipped("PLANIX.mnu");
+  f.RecordAll();
+  f.menus.commands().Unbind(86);
+  f.PushKeys("WGPE");
+  EXPECT_FALSE(f.MainMenu());  // the menus closed after Enable
+  EXPECT_TRUE(f.errors.empty());
+  EXPECT_EQ(f.ran, (std::vector<int>{1, 12, 141}));
+  // A bound routine of such an item still runs before its submenu.
+  MenuRig bound;
+  bound.LoadShipped("PLANIX.mnu");
+  bound.RecordAll();
+  bound.PushKeys("WGPD");
+  EXPECT_FALSE(bound.MainMenu());
+  EXPECT_EQ(bound.ran, (std::vector<int>{1, 12, 86, 142}));
+}
+
 TEST(MenuRunnerTest, SaveAndSortGetHotkeysSAndO) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadFixture("menu_save_sort.txt");
   ASSERT_TRUE(f.MainMenu());
   // Save is current (MenuFr), its S in the hotkey colour on that background.
@@ -206,30 +227,30 @@ TEST(MenuRunnerTest, SaveAndSortGetHotkeysSAndO) {
   EXPECT_EQ(f.AttrAt(3, 3), 0x1F);
   EXPECT_EQ(f.Chars(0, 0, 18), "Save the worksheet");
 
-  MenuFixture pressed;
+  MenuRig pressed;
   pressed.LoadFixture("menu_save_sort.txt");
   pressed.RecordAll();
-  pressed.Keys("o");
+  pressed.PushKeys("o");
   ASSERT_FALSE(pressed.MainMenu());
   EXPECT_EQ(pressed.ran, std::vector<int>{2});
   EXPECT_EQ(pressed.menus.MenuPath(1), "SORT");
 }
 
 TEST(MenuRunnerTest, ItemSuffixIsShownAndCountedButNeverAHotkey) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadFixture("menu_save_sort.txt");
   f.RecordAll();
   f.menus.hooks().item_suffix = [](int item) {
     return item == 1 ? std::string(" [WIDE STATUS]") : std::string();
   };
-  f.Keys("W");  // only in the suffix: not a hotkey
+  f.PushKeys("W");  // only in the suffix: not a hotkey
   ASSERT_TRUE(f.MainMenu());
   EXPECT_TRUE(f.ran.empty());
   EXPECT_EQ(f.Beeps(), 1);
   EXPECT_EQ(f.Chars(1, 2, 20), " Save [WIDE STATUS] ");
   EXPECT_EQ(f.Chars(21, 2, 1), "\xB3");  // 4 + 14 + 2 columns inside the frame
   EXPECT_EQ(f.AttrAt(3, 3), 0x1F);       // Sort keeps its o
-  f.Keys("o");
+  f.PushKeys("o");
   ASSERT_FALSE(f.MainMenu());
   EXPECT_EQ(f.ran, std::vector<int>{2});
   EXPECT_EQ(f.menus.MenuPath(1), "SORT");
@@ -249,26 +270,26 @@ TEST(MenuRunnerTest, TwoColumnsSeparatorsAndMovement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    MenuFixture f;
+    MenuRig f;
     f.LoadFixture("menu_columns.txt");
     f.RecordAll();
-    f.Keys(std::string(c.keys) + "{Enter}");
+    f.PushKeys(std::string(c.keys) + "{Enter}");
     ASSERT_FALSE(f.MainMenu());
     EXPECT_EQ(f.ran, std::vector<int>{c.item});
   }
 }
 
 TEST(MenuRunnerTest, TwoColumnBoxGolden) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadFixture("menu_columns.txt");
-  f.Keys("{End}");
+  f.PushKeys("{End}");
   ASSERT_TRUE(f.MainMenu());
-  ExpectMenuGolden("menu_columns", f.Screen());
+  ExpectGolden("menu_columns", f.Screen());
 }
 
 TEST(MenuRunnerTest, MouseHoverMakesAWordCurrentAndClicksChoose) {
   {
-    MenuFixture f("{Move 3,3}");
+    MenuRig f("{Move 3,3}");
     f.LoadFixture("menu_save_sort.txt");
     ASSERT_TRUE(f.MainMenu());
     EXPECT_EQ(f.AttrAt(1, 3), kMenuFr);
@@ -276,7 +297,7 @@ TEST(MenuRunnerTest, MouseHoverMakesAWordCurrentAndClicksChoose) {
     EXPECT_EQ(f.Chars(0, 0, 16), "Sort the records");
   }
   {
-    MenuFixture f("{Click 3,3}");
+    MenuRig f("{Click 3,3}");
     f.LoadFixture("menu_save_sort.txt");
     f.RecordAll();
     ASSERT_FALSE(f.MainMenu());
@@ -284,7 +305,7 @@ TEST(MenuRunnerTest, MouseHoverMakesAWordCurrentAndClicksChoose) {
   }
   {
     // A click outside the words chooses nothing; a right click is ESC.
-    MenuFixture f("{Click 40,12}{RightClick 40,12}");
+    MenuRig f("{Click 40,12}{RightClick 40,12}");
     f.LoadFixture("menu_save_sort.txt");
     f.RecordAll();
     ASSERT_FALSE(f.MainMenu());
@@ -293,7 +314,7 @@ TEST(MenuRunnerTest, MouseHoverMakesAWordCurrentAndClicksChoose) {
 }
 
 TEST(MenuRunnerTest, RunningMacroIsNotDrawnAtTheTopAndBadKeysAreSyntaxErrors) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadShipped("PLANIX.mnu");
   const std::string before = f.Screen();
   std::string macro = "WZ";
@@ -312,7 +333,7 @@ TEST(MenuRunnerTest, RunningMacroIsNotDrawnAtTheTopAndBadKeysAreSyntaxErrors) {
 }
 
 TEST(MenuRunnerTest, BoxOpenedByAMacroCommandWhileABoxWaitsRestoresBoth) {
-  MenuFixture f;
+  MenuRig f;
   const std::string screen = f.Screen(), attrs = f.Attrs();
   // The macro's keys: a command prefix (whose command asks a question of its
   // own), the answer, then ESC for the box that was waiting.
@@ -330,12 +351,12 @@ TEST(MenuRunnerTest, BoxOpenedByAMacroCommandWhileABoxWaitsRestoresBoth) {
 }
 
 TEST(MenuRunnerTest, NothingIsDrawnWhileThePanelIsNotUpdating) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadShipped("PLANIX.mnu");
   f.RecordAll();
   f.menus.hooks().panel_updating = [] { return false; };
   const std::string screen = f.Screen();
-  f.Keys("FS");
+  f.PushKeys("FS");
   ASSERT_FALSE(f.MainMenu());
   EXPECT_EQ(f.ran, (std::vector<int>{7, 40}));
   EXPECT_EQ(f.Screen(), screen);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 
 namespace planix {
 namespace {
@@ -44,7 +45,7 @@ std::vector<std::string> Prefix(std::vector<std::string> words, size_t n) {
 TEST(MenuTreeTest, FixedWordsStandWhereHabitLooksForThem) {
   for (const char* name : kShipped) {
     SCOPED_TRACE(name);
-    MenuFixture f;
+    MenuRig f;
     f.LoadShipped(name);
     EXPECT_EQ(Words(f.menus, 1),
               (std::vector<std::string>{"Worksheet", "Range", "Copy", "Move", "File", "Print",
@@ -72,7 +73,7 @@ TEST(MenuTreeTest, TypedPathsReachTheirCommands) {
   for (const char* name : kShipped) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(name) + " /" + c.keys);
-      MenuFixture f;
+      MenuRig f;
       f.LoadShipped(name);
       f.RecordAll();
       // The last letter of /WEY and /QY answers the command's own question.
@@ -80,7 +81,7 @@ TEST(MenuTreeTest, TypedPathsReachTheirCommands) {
         f.ran.push_back(n);
         if (n == 11 || n == 14) f.ran.push_back(f.menus.ChooseOption("No Yes ", {}, 1));
       });
-      f.Keys(c.keys);
+      f.PushKeys(c.keys);
       ASSERT_FALSE(f.MainMenu());
       ASSERT_FALSE(f.ran.empty());
       if (c.command == 11 || c.command == 14) {
@@ -127,7 +128,7 @@ void WalkMenu(const MenuRunner& menus, int line, Walk& walk) {
 TEST(MenuTreeTest, EveryCommandIsReachedUnderAWordWithAHotkey) {
   for (const char* name : kShipped) {
     SCOPED_TRACE(name);
-    MenuFixture f;
+    MenuRig f;
     f.LoadShipped(name);
     ASSERT_EQ(f.menus.menu_file().ItemCount(), 160);
     Walk walk;
@@ -143,7 +144,7 @@ TEST(MenuTreeTest, EveryCommandIsReachedUnderAWordWithAHotkey) {
 }
 
 TEST(MenuTreeTest, AlternateFileIsTheSameTree) {
-  MenuFixture mnu, mn2;
+  MenuRig mnu, mn2;
   mnu.LoadShipped("PLANIX.mnu");
   mn2.LoadShipped("PLANIX.mn2");
   ASSERT_EQ(mnu.menus.menu_file().LineCount(), mn2.menus.menu_file().LineCount());
@@ -172,30 +173,30 @@ TEST(MenuTreeTest, AlternateFileIsTheSameTree) {
 }
 
 TEST(MenuTreeTest, MainMenuGolden) {
-  MenuFixture f;
+  MenuRig f;
   f.LoadShipped("PLANIX.mnu");
   ASSERT_TRUE(f.MainMenu());
-  ExpectMenuGolden("menu_main", f.Screen());
-  ExpectMenuGolden("menu_main_attrs", f.Attrs());
+  ExpectGolden("menu_main", f.Screen());
+  ExpectGolden("menu_main_attrs", f.Attrs());
 }
 
 TEST(MenuTreeTest, SubmenuAndQuestionGoldens) {
-  MenuFixture sub;
+  MenuRig sub;
   sub.LoadShipped("PLANIX.mnu");
-  sub.Keys("W");
+  sub.PushKeys("W");
   ASSERT_TRUE(sub.MainMenu());
-  ExpectMenuGolden("menu_worksheet", sub.Screen());
+  ExpectGolden("menu_worksheet", sub.Screen());
 
   // A command's question at depth 3, under the path it was reached by.
-  MenuFixture question;
+  MenuRig question;
   question.LoadShipped("PLANIX.mnu");
   const std::vector<std::string_view> descriptions{
       "Keep the worksheet as it is",
       "Erase the whole worksheet and start a new one; unsaved work is lost"};
   question.menus.Bind(14, [&] { question.menus.ChooseOption("No Yes ", descriptions, 1); });
-  question.Keys("WE{Down}");
+  question.PushKeys("WE{Down}");
   ASSERT_TRUE(question.MainMenu());
-  ExpectMenuGolden("menu_erase_question", question.Screen());
+  ExpectGolden("menu_erase_question", question.Screen());
 }
 
 }  // namespace

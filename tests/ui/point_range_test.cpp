@@ -1,11 +1,12 @@
-#include "prompt_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 #include "ui/colour_table.h"
 
 namespace planix {
 namespace {
 
-struct PointRangeTest : PromptFixture, ::testing::Test {
-  explicit PointRangeTest(std::string_view script = {}) : PromptFixture(script) {}
+struct PointRangeTest : PromptRig, ::testing::Test {
+  explicit PointRangeTest(std::string_view script = {}) : PromptRig(script) {}
 
   // Runs until the queued keys are used up, with the question still open.
   template <class F>
@@ -77,6 +78,42 @@ TEST_F(PointRangeTest, BadTypedAddressBeepsAndAsksAgain) {
   Finish([&] { prompts.AskRange("FORMAT", range); });
   EXPECT_EQ(range, Span(1, 3, 1, 3));
   EXPECT_GE(Beeps(), 1);
+}
+
+// After a rejected address the text is offered again: typing replaces it,
+// a movement key keeps it to be corrected.
+TEST_F(PointRangeTest, RetryAfterABadAddressReplacesOrCorrectsIt) {
+  struct Case {
+    const char* first;   // typed, then Enter: rejected
+    const char* keys;    // the retry, in script notation, then Enter
+    RangeRef wanted;
+  };
+  const Case cases[] = {
+      {"q", "b2", Span(1, 1, 1, 1)},
+      {"a1..zz", "d4..c3", Span(2, 2, 3, 3)},
+      {"q", "{End}{BS}c3", Span(2, 2, 2, 2)},
+      {"c9x", "{Left}{Del}", Span(2, 8, 2, 8)},
+  };
+  for (const Case& c : cases) {
+    PromptRig f;
+    f.Type(c.first);
+    f.Enter();
+    f.PushKeys(c.keys);
+    f.Enter();
+    RangeRef range;
+    bool done = false;
+    Finish([&] { done = f.prompts.AskRange("FORMAT", range); });
+    EXPECT_TRUE(done) << c.first << " then " << c.keys;
+    EXPECT_EQ(range, c.wanted) << c.first << " then " << c.keys;
+    EXPECT_EQ(f.Beeps(), 1) << c.first << " then " << c.keys;
+  }
+  // What the user sees while retyping: only the new text.
+  Type("q");
+  Enter();
+  Type("b");
+  RangeRef range;
+  RunOutOfKeys([&] { prompts.AskRange("FORMAT", range); });
+  EXPECT_EQ(Row(1).substr(0, 22), "FORMAT range is : b   ");
 }
 
 TEST_F(PointRangeTest, TypedNameGoesThroughTheNameHook) {

@@ -1,21 +1,23 @@
-// The commands of the format, prefix, protection, erase, width, go-to and
-// quit families driven by keys through the real dialogues and menu boxes.
+// The commands of the format, prefix, protection, erase, width, go-to, copy
+// and quit families driven by keys through the real dialogues and menu boxes.
 #include "commands/column_width.h"
 #include "commands/command_bindings.h"
+#include "commands/copy_command.h"
 #include "commands/erase_commands.h"
 #include "commands/format_commands.h"
 #include "commands/goto_command.h"
 #include "commands/label_commands.h"
 #include "commands/quit_command.h"
-#include "prompt_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 #include "store/cell_record.h"
 #include "store/column_widths.h"
 
 namespace planix {
 namespace {
 
-struct CommandKeys : PromptFixture, ::testing::Test {
-  explicit CommandKeys(std::string_view script = {}) : PromptFixture(script) {}
+struct CommandKeys : PromptRig, ::testing::Test {
+  explicit CommandKeys(std::string_view script = {}) : PromptRig(script) {}
 
   void Number(CellRef cell, double value, int format = CellStore::kKeepFormat) {
     ASSERT_TRUE(store.StoreNumber(cell, value, format).ok());
@@ -26,6 +28,34 @@ struct CommandKeys : PromptFixture, ::testing::Test {
     EXPECT_FALSE(KeysLeft());
   }
 };
+
+// A copy whose only place is its source changes nothing and beeps; one
+// with a place elsewhere copies without a beep.
+TEST_F(CommandKeys, CopyWithNothingToCopyBeeps) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int beeps;
+    double c5;  // C5 afterwards
+  };
+  const Case cases[] = {{"A1..B1", "A1..C20", 1, 0}, {"A1..B1", "B5..B5", 0, 2}, {"A1", "A1", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    PromptRig f;
+    ASSERT_TRUE(f.store.StoreNumber(At(0, 0), 1).ok());
+    ASSERT_TRUE(f.store.StoreNumber(At(1, 0), 2).ok());
+    f.machine.keyboard().Push(0x0E08);  // Backspace: the FROM prompt starts anchored
+    f.Type(c.from);
+    f.Enter();
+    f.machine.keyboard().Push(0x0E08);
+    f.Type(c.to);
+    f.Enter();
+    Finish([&] { CopyCommand(f.context); });
+    EXPECT_FALSE(f.KeysLeft());
+    EXPECT_EQ(f.Beeps(), c.beeps);
+    EXPECT_EQ(f.store.ValueAt(At(2, 4)), c.c5);
+  }
+}
 
 TEST_F(CommandKeys, FixedThreeShowsThreeDecimals) {
   Number(At(0, 0), 3.14159, 0x7F);

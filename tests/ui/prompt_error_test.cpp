@@ -1,11 +1,12 @@
-#include "prompt_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 #include "ui/colour_table.h"
 
 namespace planix {
 namespace {
 
-struct ErrorBox : PromptFixture, ::testing::Test {
-  explicit ErrorBox(std::string_view script = {}) : PromptFixture(script) {}
+struct ErrorBox : PromptRig, ::testing::Test {
+  explicit ErrorBox(std::string_view script = {}) : PromptRig(script) {}
 };
 
 TEST_F(ErrorBox, StaysUntilEsc) {

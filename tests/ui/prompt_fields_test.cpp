@@ -1,11 +1,12 @@
 #include <vector>
 
-#include "prompt_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 
 namespace planix {
 namespace {
 
-struct FieldBox : PromptFixture, ::testing::Test {
+struct FieldBox : PromptRig, ::testing::Test {
   std::vector<BoxField> fields{{"MAIN", true, "Sales"},
                                {"SECOND", true, ""},
                                {"X-AXIS", true, "Month"},

@@ -1,12 +1,13 @@
 #include <cmath>
 #include <queue>
 
-#include "prompt_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 
 namespace planix {
 namespace {
 
-struct PromptText : PromptFixture, ::testing::Test {};
+struct PromptText : PromptRig, ::testing::Test {};
 
 TEST_F(PromptText, TypingReplacesTheOfferedAnswer) {
   std::string answer = "OLD";
@@ -123,7 +124,7 @@ struct NumberCase {
   double expected;
 };
 
-class PromptNumber : public PromptFixture, public ::testing::TestWithParam<NumberCase> {};
+class PromptNumber : public PromptRig, public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(PromptNumber, EvaluatesTheAnswer) {
   const NumberCase& c = GetParam();
@@ -170,7 +171,7 @@ struct IntegerCase {
   int expected;
 };
 
-class PromptInteger : public PromptFixture, public ::testing::TestWithParam<IntegerCase> {};
+class PromptInteger : public PromptRig, public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(PromptInteger, ClampsThenRounds) {
   const IntegerCase& c = GetParam();

@@ -8,7 +8,8 @@
 #include "platform/keyboard.h"
 #include "store/display_format.h"
 #include "ui/key_input.h"
-#include "worksheet_display_fixture.h"
+#include "screen_expect.h"
+#include "screen_fixture.h"
 
 namespace planix {
 namespace {
@@ -18,12 +19,12 @@ constexpr const char* kSeventeen = "'Seventeen chars!!";  // prefix + 17 charact
 // --- Golden screens -------------------------------------------------------------
 
 TEST(WorksheetDisplayGolden, FreshStart) {
-  DisplayFixture f;
+  SheetRig f;
   ExpectGolden("fresh_start", f.Screen());
 }
 
 TEST(WorksheetDisplayGolden, LabelSpillsIntoEmptyNeighbourAndIsCutByANumber) {
-  DisplayFixture f;
+  SheetRig f;
   f.store.StoreLabel(At(0, 0), kSeventeen);
   f.store.StoreLabel(At(0, 1), kSeventeen);
   f.store.StoreNumber(At(1, 1), 42);
@@ -37,7 +38,7 @@ TEST(WorksheetDisplayGolden, LabelSpillsIntoEmptyNeighbourAndIsCutByANumber) {
 }
 
 TEST(WorksheetDisplayGolden, NumberTooWideForItsColumnShowsStars) {
-  DisplayFixture f;
+  SheetRig f;
   f.store.column_widths().SetWidth(2, 3);
   f.store.StoreNumber(At(2, 0), 12345);
   f.store.StoreNumber(At(3, 0), 123);
@@ -47,13 +48,13 @@ TEST(WorksheetDisplayGolden, NumberTooWideForItsColumnShowsStars) {
 }
 
 TEST(WorksheetDisplayGolden, EndRightThenEndDownReachesTheLastCell) {
-  DisplayFixture f;
-  f.Keys({key::kEnd, key::kRight, key::kEnd, key::kDown});
+  SheetRig f;
+  f.Move({key::kEnd, key::kRight, key::kEnd, key::kDown});
   ExpectGolden("end_corner", f.Screen());
 }
 
 TEST(WorksheetDisplayGolden, BorderOff) {
-  DisplayFixture f;
+  SheetRig f;
   f.store.StoreLabel(At(0, 0), "'Plain");
   f.settings.border_on = false;
   f.display.RedrawScreen();
@@ -62,7 +63,7 @@ TEST(WorksheetDisplayGolden, BorderOff) {
 
 // Part of a horizontal split as the window commands make it: the upper pane
 // shows rows 1-8, the lower one starts at row 9 with its own letter row.
-void SplitHorizontally(DisplayFixture& f, bool synchronised) {
+void SplitHorizontally(SheetRig& f, bool synchronised) {
   WindowRecord& w = f.display.windows().current();
   PaneState lower = w.active();
   lower.visible_rows = 11;
@@ -79,7 +80,7 @@ void SplitHorizontally(DisplayFixture& f, bool synchronised) {
   w.synchronised = synchronised ? 1 : 0;
 }
 
-void SplitVertically(DisplayFixture& f, bool synchronised) {
+void SplitVertically(SheetRig& f, bool synchronised) {
   WindowRecord& w = f.display.windows().current();
   PaneState left = w.active();
   left.grid_width = 27;
@@ -97,7 +98,7 @@ void SplitVertically(DisplayFixture& f, bool synchronised) {
 }
 
 TEST(WorksheetDisplayGolden, TwoPanesOneAboveTheOther) {
-  DisplayFixture f;
+  SheetRig f;
   f.store.StoreLabel(At(0, 0), "'top");
   f.store.StoreLabel(At(0, 8), "'row nine");
   SplitHorizontally(f, false);
@@ -109,7 +110,7 @@ TEST(WorksheetDisplayGolden, TwoPanesOneAboveTheOther) {
 }
 
 TEST(WorksheetDisplayGolden, TwoPanesSideBySide) {
-  DisplayFixture f;
+  SheetRig f;
   f.store.StoreLabel(At(0, 0), "'left");
   f.store.StoreLabel(At(3, 0), "'right");
   SplitVertically(f, true);
@@ -118,7 +119,7 @@ TEST(WorksheetDisplayGolden, TwoPanesSideBySide) {
 }
 
 TEST(WorksheetDisplayGolden, TwoCascadedWindows) {
-  DisplayFixture f;
+  SheetRig f;
   f.store.StoreLabel(At(0, 0), "'in both");
   f.settings.worksheet_name = "BUDGET.WKS";
   // Two windows as cascading makes them: the current one drawn last, on top.
@@ -150,7 +151,7 @@ TEST(WorksheetDisplayGolden, TwoCascadedWindows) {
 }
 
 TEST(WorksheetDisplayGolden, CentredColumnLetters) {
-  DisplayFixture f;
+  SheetRig f;
   f.settings.centre_letters = true;
   f.display.RedrawScreen();
   EXPECT_EQ(f.Chars(6, 1, 18), "...A....\xB3...B....\xB3");
@@ -176,7 +177,7 @@ TEST(WorksheetDisplayMovement, KeysFromAFreshSheetReachTheirCells) {
       {{key::kPgDn, key::kPgDn, key::kPgUp}, " A21"},
   };
   for (const Case& c : cases) {
-    DisplayFixture f;
+    SheetRig f;
     std::string trace;
     for (KeyCode k : c.keys) trace += std::to_string(k) + " ";
     SCOPED_TRACE(trace);
@@ -187,7 +188,7 @@ TEST(WorksheetDisplayMovement, KeysFromAFreshSheetReachTheirCells) {
 }
 
 TEST(WorksheetDisplayMovement, OtherKeysAreNotMovementKeys) {
-  DisplayFixture f;
+  SheetRig f;
   for (KeyCode k : {key::kAbs, key::kEdit, key::kEnter, key::kEsc, KeyCode{'a'}}) {
     EXPECT_FALSE(f.display.MoveCursor(k)) << int(k);
   }
@@ -195,7 +196,7 @@ TEST(WorksheetDisplayMovement, OtherKeysAreNotMovementKeys) {
 }
 
 TEST(WorksheetDisplayMovement, EndShowsOnTheStatusRowUntilTheWalk) {
-  DisplayFixture f;
+  SheetRig f;
   f.display.MoveCursor(key::kEnd);
   EXPECT_TRUE(f.settings.end_mode);
   EXPECT_EQ(f.Chars(46, 24, 3), "End");
@@ -206,7 +207,7 @@ TEST(WorksheetDisplayMovement, EndShowsOnTheStatusRowUntilTheWalk) {
 }
 
 TEST(WorksheetDisplayMovement, PageLengthNumbersRowsWithinTheirPanel) {
-  DisplayFixture f;
+  SheetRig f;
   f.settings.page_length = 2048;
   f.display.SetPointer(0, 2048);
   f.display.RedrawScreen();
@@ -222,10 +223,10 @@ TEST(WorksheetDisplayMovement, PageLengthNumbersRowsWithinTheirPanel) {
 }
 
 TEST(WorksheetDisplayMovement, ZeroWidthColumnsDoNotStallTheFitting) {
-  DisplayFixture f;
+  SheetRig f;
   for (int c = 0; c < 256; ++c) f.store.column_widths().SetWidth(c, 0);
   f.display.RedrawWindow();
-  f.Keys({key::kRight, key::kTab, key::kBackTab, key::kEnd, key::kRight, key::kHome});
+  f.Move({key::kRight, key::kTab, key::kBackTab, key::kEnd, key::kRight, key::kHome});
   EXPECT_EQ(f.PanelAddress(), " A1");
   f.store.column_widths().SetWidth(200, 20);
   f.display.SetPointer(200, 0);
@@ -233,7 +234,7 @@ TEST(WorksheetDisplayMovement, ZeroWidthColumnsDoNotStallTheFitting) {
 }
 
 TEST(WorksheetDisplayMovement, SynchronisedSideBySidePanesScrollRowsTogether) {
-  DisplayFixture f;
+  SheetRig f;
   SplitVertically(f, true);
   f.display.RedrawWindow();
   f.display.SetPointer(3, 40);
@@ -246,7 +247,7 @@ TEST(WorksheetDisplayMovement, SynchronisedSideBySidePanesScrollRowsTogether) {
 // --- Incremental redraw -------------------------------------------------------------
 
 // A sheet with something in most places the pointer passes.
-void FillSheet(DisplayFixture& f) {
+void FillSheet(SheetRig& f) {
   f.settings.highlight_negative = true;
   for (int r = 0; r < 60; r += 3) {
     f.store.StoreLabel(At(0, r), "'A long label that spills over");
@@ -262,17 +263,17 @@ void FillSheet(DisplayFixture& f) {
 TEST(WorksheetDisplayIncremental, EveryMoveLeavesTheScreenAFullRedrawWouldDraw) {
   struct Setup {
     const char* name;
-    void (*apply)(DisplayFixture&);
+    void (*apply)(SheetRig&);
   };
   const Setup setups[] = {
-      {"one pane", [](DisplayFixture&) {}},
+      {"one pane", [](SheetRig&) {}},
       {"titles",
-       [](DisplayFixture& f) {
+       [](SheetRig& f) {
          f.display.SetPointer(1, 2);
          f.display.FreezeTitles(true, true);
        }},
-      {"side by side, synchronised", [](DisplayFixture& f) { SplitVertically(f, true); }},
-      {"one above the other", [](DisplayFixture& f) { SplitHorizontally(f, false); }},
+      {"side by side, synchronised", [](SheetRig& f) { SplitVertically(f, true); }},
+      {"one above the other", [](SheetRig& f) { SplitHorizontally(f, false); }},
   };
   std::vector<KeyCode> keys;
   for (int i = 0; i < 10; ++i) keys.push_back(key::kRight);
@@ -283,9 +284,9 @@ TEST(WorksheetDisplayIncremental, EveryMoveLeavesTheScreenAFullRedrawWouldDraw) 
   for (int i = 0; i < 22; ++i) keys.push_back(key::kUp);
   for (const Setup& setup : setups) {
     SCOPED_TRACE(setup.name);
-    DisplayFixture walked;
-    DisplayFixture fresh;
-    for (DisplayFixture* f : {&walked, &fresh}) {
+    SheetRig walked;
+    SheetRig fresh;
+    for (SheetRig* f : {&walked, &fresh}) {
       FillSheet(*f);
       setup.apply(*f);
       f->display.RedrawScreen();
@@ -303,11 +304,11 @@ TEST(WorksheetDisplayIncremental, EveryMoveLeavesTheScreenAFullRedrawWouldDraw) 
 }
 
 TEST(WorksheetDisplayIncremental, APointerMoveRedrawsOnlyWhatChanged) {
-  DisplayFixture f;
+  SheetRig f;
   FillSheet(f);
   // A mark the display did not draw survives moves that need no scroll.
   f.screen.WriteAttr("#", 40, 15, 0x07);
-  f.Keys({key::kRight, key::kDown, key::kDown, key::kLeft, key::kUp});
+  f.Move({key::kRight, key::kDown, key::kDown, key::kLeft, key::kUp});
   EXPECT_EQ(f.Chars(40, 15, 1), "#");
   // One row past the bottom scrolls the pane: the mark moves up with it.
   f.display.SetPointer(0, 19);
@@ -321,7 +322,7 @@ TEST(WorksheetDisplayIncremental, APointerMoveRedrawsOnlyWhatChanged) {
 }
 
 TEST(WorksheetDisplayIncremental, RedrawCellShowsNewContentsAndPanel) {
-  DisplayFixture f;
+  SheetRig f;
   f.display.MoveCursor(key::kRight);
   f.store.StoreNumber(At(1, 0), 3.5);
   f.display.RedrawCell(At(1, 0));
@@ -333,10 +334,10 @@ TEST(WorksheetDisplayIncremental, RedrawCellShowsNewContentsAndPanel) {
 }
 
 TEST(WorksheetDisplayIncremental, PointerHighlightsItsRowNumberAndColumnLetters) {
-  DisplayFixture f;
+  SheetRig f;
   const uint8_t pointer = f.screen.colours().Attr(Colour::kPointer);
   const uint8_t border = f.screen.colours().Attr(Colour::kBorder);
-  f.Keys({key::kRight, key::kDown});
+  f.Move({key::kRight, key::kDown});
   EXPECT_EQ(f.AttrAt(2, 3), pointer);
   EXPECT_EQ(f.AttrAt(2, 2), border);
   EXPECT_EQ(f.AttrAt(20, 1), pointer);
@@ -344,11 +345,11 @@ TEST(WorksheetDisplayIncremental, PointerHighlightsItsRowNumberAndColumnLetters)
 }
 
 TEST(WorksheetDisplayIncremental, NothingIsWrittenWhileScreenUpdatingIsOff) {
-  DisplayFixture f;
+  SheetRig f;
   const std::string before = f.Screen();
   f.settings.screen_updating = false;
   f.store.StoreNumber(At(0, 30), 5);
-  f.Keys({key::kPgDn, key::kDown, key::kRight});
+  f.Move({key::kPgDn, key::kDown, key::kRight});
   f.display.RedrawCell(At(0, 30));
   EXPECT_EQ(f.Screen(), before);
   f.settings.screen_updating = true;
@@ -361,7 +362,7 @@ TEST(WorksheetDisplayIncremental, NothingIsWrittenWhileScreenUpdatingIsOff) {
 // Window records come from worksheet files: whatever their bytes, drawing and
 // moving stay on the screen and on the sheet.
 TEST(WorksheetDisplayIncremental, WindowsReadFromAFileCannotBreakTheDisplay) {
-  DisplayFixture f;
+  SheetRig f;
   FillSheet(f);
   uint32_t seed = 12345;
   auto next = [&seed]() {
@@ -386,7 +387,7 @@ TEST(WorksheetDisplayIncremental, WindowsReadFromAFileCannotBreakTheDisplay) {
 // --- Titles, panel, status ------------------------------------------------------------
 
 TEST(WorksheetDisplayTitles, FrozenRowsStayAboveTheScrollingPart) {
-  DisplayFixture f;
+  SheetRig f;
   f.store.StoreLabel(At(0, 0), "'Heading");
   f.store.StoreLabel(At(0, 1), "'Units");
   f.display.SetPointer(0, 2);
@@ -406,7 +407,7 @@ TEST(WorksheetDisplayTitles, FrozenRowsStayAboveTheScrollingPart) {
 }
 
 TEST(WorksheetDisplayTitles, RefusedOnTheFirstVisibleRowOrColumn) {
-  DisplayFixture f;
+  SheetRig f;
   EXPECT_FALSE(f.display.FreezeTitles(true, false));
   EXPECT_FALSE(f.display.FreezeTitles(false, true));
   f.display.SetPointer(2, 0);
@@ -417,7 +418,7 @@ TEST(WorksheetDisplayTitles, RefusedOnTheFirstVisibleRowOrColumn) {
 }
 
 TEST(WorksheetDisplayPanel, ClearControlPanelRestoresTheColumnLetters) {
-  DisplayFixture f;
+  SheetRig f;
   const std::string letters = f.Row(1);
   f.display.ShowPanelText(" Worksheet Range Copy");
   EXPECT_NE(f.Row(1), letters);
@@ -428,7 +429,7 @@ TEST(WorksheetDisplayPanel, ClearControlPanelRestoresTheColumnLetters) {
 }
 
 TEST(WorksheetDisplayStatus, IndicatorWaitAndLockKeys) {
-  DisplayFixture f;
+  SheetRig f;
   EXPECT_EQ(f.Chars(34, 24, 10), "\xB3 READY! \xB3");
   f.display.ShowWait();
   EXPECT_EQ(f.Chars(34, 24, 10), "\xB3# WAIT #\xB3");
@@ -445,7 +446,7 @@ TEST(WorksheetDisplayStatus, IndicatorWaitAndLockKeys) {
 }
 
 TEST(WorksheetDisplayStatus, KeyReaderIdleServicesReachTheStatusLine) {
-  DisplayFixture f;
+  SheetRig f;
   KeyInput keys(f.machine, f.screen);
   f.display.ConnectKeyInput(keys);
   keys.hooks().lock_keys_changed(shift::kCapsLock | shift::kInsert);
@@ -459,7 +460,7 @@ TEST(WorksheetDisplayStatus, KeyReaderIdleServicesReachTheStatusLine) {
 }
 
 TEST(WorksheetDisplayStatus, MemoryGaugeFollowsTheStore) {
-  DisplayFixture f;
+  SheetRig f;
   EXPECT_EQ(f.Chars(10, 24, 6), "100% [");
   f.memory.FailAllocationsAfter(0);
   f.store.StoreNumber(At(0, 0), 1);  // fails: the out-of-memory flag is set

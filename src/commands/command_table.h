@@ -74,7 +74,7 @@ inline constexpr std::array<CommandRow, kMenuCommandCount> kMenuCommands{{
     CommandRow{30, CommandGroup::kData, false, "data fill"},
     CommandRow{31, CommandGroup::kData, false, "data parse"},
     CommandRow{32, CommandGroup::kData, false, "query"},
-    CommandRow{33, CommandGroup::kData, false, "sort"},
+    CommandRow{33, CommandGroup::kData, true, "sort"},
     CommandRow{34, CommandGroup::kData, false, "what-if table"},
     CommandRow{35, CommandGroup::kData, false, "goal seek"},
     CommandRow{36, CommandGroup::kData, false, "regression"},

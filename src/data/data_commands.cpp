@@ -1,7 +1,19 @@
 #include "data/data_commands.h"
 
+#include <array>
+
+#include "data/sort_command.h"
+
 namespace planix {
 
-std::span<const CommandBinding> DataCommandBindings() { return {}; }
+namespace {
+
+constexpr std::array kDataBindings{
+    CommandBinding{33, SortCommand},
+};
+
+}  // namespace
+
+std::span<const CommandBinding> DataCommandBindings() { return kDataBindings; }
 
 }  // namespace planix

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Sorting through the menus of the real program (/Data Sort): keys 3, 'b,
+# 1, 'A and an empty cell with their neighbours in column B; ascending gives
+# 1, 3, the empty key, A, b, descending the reverse, each neighbour moving
+# with its key; a formula outside the block (D5: +A2) keeps the address it
+# names and shows the new A2.
+#
+#   data_sort_headless_test.sh PATH/TO/planix
+set -u
+planix=${1:?usage: data_sort_headless_test.sh PATH/TO/planix}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+sheet="3{Down}'b{Down}1{Down}'A{Home}{Right}10{Down}20{Down}30{Down}40{Down}50{Enter}"
+outside="{Right 2}+A2{Enter}{Home}"
+"$planix" --headless --screen="$work/s.txt" \
+  --keys="$sheet$outside/DSDA1..B5{Enter}PA1{Enter}{Enter}G{Snap}/DSP{Enter}{BS}D{Enter}G{Snap}"
+snap() { awk -v want="$1" 'BEGIN { RS = "\f\n" } NR == want { print }' "$work/s.txt"; }
+# Rows 1..5 of the sheet are lines 3..7 of a snapshot: key, neighbour, D.
+rows() { snap "$1" | sed -n 3,7p | sed 's/^[^│]*│//' | cut -c1-40 | tr -s ' ' | sed 's/^ //; s/ $//' | tr '\n' '/'; }
+got=$(rows 1)
+[ "$got" = "1 30/3 10/50/A 40/b 20 3/" ] || fail "ascending: $got"
+got=$(rows 2)
+[ "$got" = "b 20/A 40/50/3 10/1 30 A/" ] || fail "descending: $got"
+echo ok

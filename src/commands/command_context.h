@@ -17,6 +17,7 @@ namespace planix {
 struct AuditServices;
 class CellStore;
 class ConfigBlock;
+class DataSettings;
 class Dialogue;
 class EntryStore;
 class FormulaEngine;
@@ -82,6 +83,9 @@ struct CommandContext {
   // The settings block; a command that changes it calls
   // hooks.layout_changed. Null: no settings to change.
   ConfigBlock* config = nullptr;
+  // The sort and query ranges (data/data_settings.h). Null: the data
+  // commands end at once.
+  DataSettings* data = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

@@ -10,6 +10,7 @@
 // ERR or text selects nothing; an ERR cell that would contribute, or one off
 // the sheet, makes the result ERR.
 #include "formula/compiler.h"
+#include "formula/criteria_match.h"
 #include "formula/fn_environment.h"
 #include "formula/fn_stats.h"
 #include "formula/function_call.h"
@@ -35,7 +36,7 @@ void Query(FunctionCall& call) {
     if (!key.exists || key.error || !IsNumericKind(key.kind)) return true;
     env.set_x_value(key.number);
     EvalValue chosen = evaluator.EvaluateCode(criterion.code);
-    if (chosen.error || chosen.is_string() || chosen.number == 0) return true;
+    if (!CriterionSelects(chosen, CriterionRule::kNonZero)) return true;
     CellRef target{static_cast<int16_t>(cell.column + offset), cell.row};
     if (!target.IsValid()) {
       failed = true;

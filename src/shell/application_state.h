@@ -19,6 +19,8 @@
 #include "commands/audit_commands.h"
 #include "commands/command_context.h"
 #include "commands/range_names.h"
+#include "data/data_settings.h"
+#include "data/data_settings_group.h"
 #include "files/worksheet_files.h"
 #include "shell/audit_screen.h"
 #include "shell/names_file_group.h"
@@ -64,6 +66,8 @@ struct Application::State {
   WindowBridge window_bridge;
   std::unique_ptr<WorksheetFiles> files;
   std::unique_ptr<NamesFileGroup> names_file;
+  std::unique_ptr<DataSettings> data;
+  std::unique_ptr<DataSettingsGroup> data_file;
   std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 

@@ -16,6 +16,14 @@ void Application::StartFiles() {
   s.files = std::make_unique<WorksheetFiles>(*s.cells, *s.engine, errors_, machine_.files());
   WorksheetFiles& files = *s.files;
   s.names_file = std::make_unique<NamesFileGroup>(*s.names, files.settings());
+  s.data = std::make_unique<DataSettings>(s.cells->range_registry());
+  s.data_file = std::make_unique<DataSettingsGroup>(*s.data, files.settings());
+  s.commands->data = s.data.get();
+  std::function<void()> clear_sheet = s.commands->hooks.new_worksheet;
+  s.commands->hooks.new_worksheet = [this, clear_sheet] {
+    if (clear_sheet) clear_sheet();
+    state_->data->Reset();
+  };
   files.set_data_directory(s.start.data_dir);
   WorksheetFileHooks& hooks = files.hooks();
   hooks.new_worksheet = [this] { state_->commands->hooks.new_worksheet(); };

@@ -1,0 +1,22 @@
+#include "data/data_settings.h"
+
+namespace planix {
+
+DataSettings::DataSettings(RangeRegistry& registry) : registry_(registry) {
+  registration_ = registry_.Register([this](const RangeRegistry::Visitor& visit) {
+    visit(sort.data);
+    for (SortKey& key : sort.keys) visit(key.range);
+    visit(query.input);
+    visit(query.output);
+    visit(query.criteria);
+  });
+}
+
+DataSettings::~DataSettings() { registry_.Unregister(registration_); }
+
+void DataSettings::Reset() {
+  sort = SortSettings{};
+  query = QuerySettings{};
+}
+
+}  // namespace planix

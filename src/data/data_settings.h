@@ -1,0 +1,50 @@
+// The ranges the data commands keep between commands: the sort data range
+// and its four keys with their orders, and the query's input, output and
+// criteria ranges. They belong to the worksheet (saved with it, unset by a
+// new worksheet) and are registered in the cell store's range registry, so
+// insert, delete and move keep them on their cells.
+#pragma once
+
+#include <array>
+
+#include "store/cell_ref.h"
+#include "store/range_registry.h"
+
+namespace planix {
+
+struct SortKey {
+  RangeRef range = RangeRef::None();  // only its first column counts
+  bool ascending = true;
+};
+
+struct SortSettings {
+  static constexpr int kKeyCount = 4;
+  RangeRef data = RangeRef::None();
+  std::array<SortKey, kKeyCount> keys{};
+};
+
+struct QuerySettings {
+  RangeRef input = RangeRef::None();     // field names, then the records; also the form range
+  RangeRef output = RangeRef::None();    // field names to extract; records go below them
+  RangeRef criteria = RangeRef::None();  // field names, then one condition per row
+};
+
+class DataSettings {
+ public:
+  explicit DataSettings(RangeRegistry& registry);
+  ~DataSettings();
+  DataSettings(const DataSettings&) = delete;
+  DataSettings& operator=(const DataSettings&) = delete;
+
+  // A new worksheet: every range unset, the orders ascending.
+  void Reset();
+
+  SortSettings sort;
+  QuerySettings query;
+
+ private:
+  RangeRegistry& registry_;
+  int registration_ = 0;
+};
+
+}  // namespace planix

@@ -603,29 +603,52 @@ void AppendReadBack(std::string& out, double value, char decimal_char) {
   }
   const double magnitude = std::fabs(target);
   const std::size_t start = out.size();
-  // Seventeen digits name every double exactly, and a tidied value reads
-  // back as itself, so the search always ends.
-  for (int count = 1; count <= 17; ++count) {
-    const RoundedDigits nearest = RoundToDigits(target, count);
-    // The nearest text of `count` digits, then its neighbours: below a power
-    // of two the values lie twice as close, so the nearest may miss where a
-    // neighbour on the other side still reads back.
-    for (const std::int64_t step : {0, 1, -1}) {
-      RoundedDigits candidate = nearest;
-      candidate.digits += static_cast<std::uint64_t>(step);
-      if (candidate.digits < kPow10[count - 1] || candidate.digits >= kPow10[count]) continue;
-      int kept = count;
-      while (kept > 1 && candidate.digits % 10 == 0) {
-        candidate.digits /= 10;
-        --kept;
-      }
-      out.resize(start);
-      AppendReadBackDigits(out, candidate, kept, magnitude, decimal_char);
-      if (ReadsBackAs(std::string_view(out).substr(start), decimal_char, target)) return;
+  // Writes the text of `count` digits, `step` units of the last digit away
+  // from the nearest, and tells whether it reads back.
+  auto attempt = [&](int count, int step) {
+    RoundedDigits candidate = RoundToDigits(target, count);
+    candidate.digits += static_cast<std::uint64_t>(static_cast<std::int64_t>(step));
+    if (candidate.digits < kPow10[count - 1] || candidate.digits >= kPow10[count]) return false;
+    int kept = count;
+    while (kept > 1 && candidate.digits % 10 == 0) {
+      candidate.digits /= 10;
+      --kept;
     }
+    out.resize(start);
+    AppendReadBackDigits(out, candidate, kept, magnitude, decimal_char);
+    return ReadsBackAs(std::string_view(out).substr(start), decimal_char, target);
+  };
+  // Seventeen digits name every double exactly, and a tidied value reads
+  // back as itself, so both searches end with a text that reads back.
+  constexpr int kMostDigits = 17;
+  constexpr std::uint64_t kFractionBits = (std::uint64_t{1} << 52) - 1;
+  const bool power_of_two = (std::bit_cast<std::uint64_t>(magnitude) & kFractionBits) == 0;
+  if (power_of_two) {
+    // Just below a power of two the values lie twice as close, so the
+    // nearest text may miss where a neighbour on the far side reads back.
+    for (int count = 1; count <= kMostDigits; ++count) {
+      for (const int step : {0, 1, -1}) {
+        if (attempt(count, step)) return;
+      }
+    }
+  } else {
+    // The values that read back as the target lie evenly around it, and
+    // the nearest text of n + 1 digits is never farther than that of n: a
+    // count that reads back stays so for every larger count.
+    int low = 1;
+    int high = kMostDigits;
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      if (attempt(middle, 0)) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    if (attempt(low, 0)) return;
   }
   out.resize(start);
-  AppendGeneral(out, value, decimal_char);  // not reached: 17 digits always read back
+  AppendGeneral(out, value, decimal_char);  // not reached
 }
 
 std::string ReadBackText(double value, char decimal_char) {

@@ -42,7 +42,8 @@ DecimalNumber ToDecimal(double value);
 // are clamped, as are negative counts to 0.
 inline constexpr int kMaxDecimals = 100;
 
-// General text, the shortest form: "0" for zero; for 1E-6 <= |value| <= 1E6
+// General text, as cells and prints show a number without a format (11
+// significant digits at most): "0" for zero; for 1E-6 <= |value| <= 1E6
 // up to 13 decimals, otherwise scientific with up to 9 mantissa decimals and
 // an exponent of at least two digits; trailing zeros of the mantissa and a
 // trailing decimal character are dropped. 0.5 -> "0.5", 1234567 ->

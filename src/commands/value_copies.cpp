@@ -59,7 +59,7 @@ bool ReadPiece(CommandContext& context, ValueCopyKind kind, double factor, Block
       case CellKind::kRealNumber:
       case CellKind::kIntegerNumber:
         piece.text =
-            GeneralText(store.ValueOf(rec), context.engine.settings().chars.decimal_char());
+            ReadBackText(store.ValueOf(rec), context.engine.settings().chars.decimal_char());
         return true;
       case CellKind::kNumberFormula:
       case CellKind::kStringFormula:

@@ -12,7 +12,7 @@
 //     with the default prefix (nothing when it has no text); a blank not at
 //     all;
 //   - FORMULA: every cell's edit text (a formula as its text with
-//     addresses, not names; a number in General form; a label with its
+//     addresses, not names; a number as its read-back text; a label with its
 //     prefix) entered as if typed, so formulas keep their references.
 // The whole source is read before anything is written, so an output that
 // overlaps the source still gets the source's old contents. Affected

@@ -33,7 +33,7 @@ std::string Disassemble(const FormulaCode& code, const OpcodeTable& table, Sheet
     switch (s.op_class) {
       case OpClass::kNumber:
         out += ' ';
-        AppendGeneral(out, ReadDouble(operand), '.');
+        AppendReadBack(out, ReadDouble(operand), '.');
         break;
       case OpClass::kInteger:
         out += ' ';

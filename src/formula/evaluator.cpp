@@ -66,7 +66,7 @@ Evaluator::Evaluator(const OpcodeTable& table, const FormulaSettings& settings, 
 Evaluator::~Evaluator() = default;
 
 std::string Evaluator::NumberText(double value) const {
-  return GeneralText(value, settings_.chars.decimal_char());
+  return ReadBackText(value, settings_.chars.decimal_char());
 }
 
 const std::vector<double>& Evaluator::RangeNumbers(const RangeRef& range, bool& ok) {
@@ -156,7 +156,7 @@ void Evaluator::AppendText(const Frame& f, const Slot& s, std::string& out) cons
   if (s.type == ValueType::kString) {
     out.append(TextOf(f, s));
   } else if (s.type == ValueType::kNumber) {
-    AppendGeneral(out, s.number, settings_.chars.decimal_char());
+    AppendReadBack(out, s.number, settings_.chars.decimal_char());
   }
 }
 

@@ -9,7 +9,8 @@
 // ERR).
 //
 // Type rules: strings count as 0 in arithmetic (a blank cell is the empty
-// string); "&" joins texts, numbers in General form; comparisons compare two
+// string); "&" joins texts, numbers in their read-back text (number_text.h),
+// so that no digit of the stored number is lost; comparisons compare two
 // strings by character codes and anything else by number; #AND#, #OR# work
 // bitwise on small integers. An error operand makes every operator's result
 // an error; every number result goes through TidyNumber, so a fault of the

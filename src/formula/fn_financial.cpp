@@ -72,6 +72,7 @@ double DoubleDecliningOf(double cost, double salvage, double life, double period
     if (book - d < salvage) d = book - salvage;
     book -= d;
     if (Bad(book)) return kNaN;
+    if (d == 0) break;  // the book stays put: every later period is 0 too
   }
   return d;
 }

@@ -52,7 +52,7 @@ void Indirect(FunctionCall& call) {
   SetResult(call, CellValueAt(call.sheet(), a.cell));
 }
 
-// The edit text of a cell: a number in General form, a label with its
+// The edit text of a cell: a number as its read-back text, a label with its
 // prefix, a formula as its text without range names; empty for a blank or
 // a missing cell.
 std::string EditText(FunctionCall& call, CellStore& store, NodeHandle node, BlockHandle rec) {
@@ -63,7 +63,7 @@ std::string EditText(FunctionCall& call, CellStore& store, NodeHandle node, Bloc
       return std::string(store.LabelText(rec));
     case CellKind::kRealNumber:
     case CellKind::kIntegerNumber:
-      return GeneralText(store.ValueOf(rec), settings.chars.decimal_char());
+      return ReadBackText(store.ValueOf(rec), settings.chars.decimal_char());
     case CellKind::kNumberFormula:
     case CellKind::kStringFormula: {
       FormulaCode code;

@@ -1,5 +1,5 @@
 // String functions on CP437 bytes. Text arguments are text(x): a string as
-// it is, a number in General form. Results are cut to 240 characters.
+// it is, a number as its read-back text. Results are cut to 240 characters.
 #include <cmath>
 
 #include "formula/fn_text.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "store/number_text.h"
 #include "store/real_number.h"
 
 namespace planix {
@@ -53,12 +52,7 @@ std::optional<double> ParseNumberSyntax(std::string_view text, char decimal_char
 std::optional<double> FormulaConstant(double value) {
   TidyResult t = TidyNumber(value);
   if (t.error) return std::nullopt;
-  bool negative = t.value < 0;
-  std::string general = GeneralText(negative ? -t.value : t.value, '.');
-  std::optional<double> shown = ParseNumberSyntax(general, '.');
-  if (!shown) return t.value;
-  TidyResult u = TidyNumber(negative ? -*shown : *shown);
-  return u.error ? std::optional<double>(t.value) : std::optional<double>(u.value);
+  return t.value;
 }
 
 }  // namespace planix

@@ -15,7 +15,8 @@ inline int SmallInteger(double x) {
   return static_cast<int>(std::round(x));
 }
 
-// "^": base 0 gives 0 (also for exponent 0); exponent 0 gives 1; a whole
+// "^": a base or exponent that is not finite gives NaN (an error); base 0
+// gives 0 (also for exponent 0); exponent 0 gives 1; a whole
 // exponent is done by repeated squaring (a negative one through the
 // reciprocal of the positive power); any other exponent is
 // exp(exponent * ln(base)), NaN (an error) for a negative base.

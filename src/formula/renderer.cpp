@@ -82,10 +82,10 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
       case OpClass::kEnd:
         break;
       case OpClass::kNumber:
-        stack.push_back(GeneralText(ReadDouble(operand), decimal));
+        stack.push_back(ReadBackText(ReadDouble(operand), decimal));
         break;
       case OpClass::kInteger:
-        stack.push_back(GeneralText(static_cast<int16_t>(ReadU16(operand)), decimal));
+        stack.push_back(ReadBackText(static_cast<int16_t>(ReadU16(operand)), decimal));
         break;
       case OpClass::kString:
         stack.push_back("\"" + std::string(reinterpret_cast<const char*>(operand)) + "\"");

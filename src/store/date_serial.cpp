@@ -73,7 +73,9 @@ TimeOfDay TimeOfSerial(double value) {
     time.minutes -= 60;
     ++time.hours;
   }
-  if (time.hours >= 24) time.hours -= 24;
+  // The allowance can lift the last quarter second of a day into the next
+  // one; the time of a value stays on the value's own day.
+  if (time.hours >= 24) time = {23, 59, 59};
   return time;
 }
 

@@ -50,7 +50,8 @@ double TimeFraction(double hours, double minutes, double seconds, double hundred
 // The time of day of a value's fraction (value minus its whole part toward
 // zero). Minutes are taken with a quarter-second allowance so that fractions
 // written as decimals land on the intended minute; a minute that reaches 60
-// carries into the hour, and an hour that reaches 24 wraps to 0.
+// carries into the hour, and a time that would reach 24:00 is 23:59:59 (the
+// display and @HOUR, @MINUTE, @SECOND all take their parts from here).
 TimeOfDay TimeOfSerial(double value);
 
 }  // namespace planix

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+
+#include "store/real_number.h"
 
 namespace planix {
 namespace {
@@ -264,13 +268,18 @@ int ClampDecimals(int decimals) {
   return std::clamp(decimals, 0, kMaxDecimals);
 }
 
-}  // namespace
+// A finite nonzero value rounded to `count` (1..17) significant digits,
+// halves away from zero: |value| ~ digits * 10^(exponent - count + 1), with
+// 10^(count-1) <= digits < 10^count.
+struct RoundedDigits {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  int exponent = 0;  // power of ten of the leading digit
+};
 
-namespace number_text_detail {
-
-DecimalNumber ToDecimalExact(double value) {
-  DecimalNumber result;
-  if (value == 0 || !std::isfinite(value)) return result;
+// Long division of big integers, digit by digit.
+RoundedDigits RoundExact(double value, int count) {
+  RoundedDigits result;
   const double magnitude = std::fabs(value);
   const BinaryValue binary = Decompose(magnitude);
   int exponent = EstimateExponent(binary);
@@ -301,18 +310,18 @@ DecimalNumber ToDecimalExact(double value) {
   }
 
   std::uint64_t digits = 0;
-  for (int i = 0; i < DecimalNumber::kSignificantDigits; ++i) {
+  for (int i = 0; i < count; ++i) {
     int digit = 0;
     while (numerator.Compare(denominator) >= 0) {
       numerator.Subtract(denominator);
       ++digit;
     }
     digits = digits * 10 + static_cast<std::uint64_t>(digit);
-    if (i + 1 < DecimalNumber::kSignificantDigits) numerator.MultiplySmall(10);
+    if (i + 1 < count) numerator.MultiplySmall(10);
   }
   numerator.MultiplySmall(2);
-  if (numerator.Compare(denominator) >= 0 && ++digits == kMaxDigits) {
-    digits = kMinDigits;
+  if (numerator.Compare(denominator) >= 0 && ++digits == kPow10[count]) {
+    digits = kPow10[count - 1];
     ++exponent;
   }
   result.negative = std::signbit(value);
@@ -321,38 +330,115 @@ DecimalNumber ToDecimalExact(double value) {
   return result;
 }
 
-}  // namespace number_text_detail
-
-DecimalNumber ToDecimal(double value) {
-  DecimalNumber result;
-  if (value == 0 || !std::isfinite(value)) return result;
+// The fast paths in 128-bit integers, falling back to RoundExact for the
+// magnitudes they cannot hold.
+RoundedDigits RoundToDigits(double value, int count) {
+  const std::uint64_t low = kPow10[count - 1];
+  const std::uint64_t high = kPow10[count];
   const BinaryValue binary = Decompose(std::fabs(value));
   int exponent = EstimateExponent(binary);
   std::uint64_t digits = 0;
   bool round_up = false;
   for (;;) {
-    const int k = DecimalNumber::kSignificantDigits - 1 - exponent;
+    const int k = count - 1 - exponent;
     if (!ScaleWide(binary, k, &digits, &round_up) && !ScaleBig(binary, k, &digits, &round_up)) {
-      return number_text_detail::ToDecimalExact(value);
+      return RoundExact(value, count);
     }
-    if (digits >= kMinDigits) break;
+    if (digits >= low) break;
     --exponent;  // the estimate was high (rare): scale again
   }
   // A low estimate leaves extra digits; the last one dropped decides the
   // rounding (half away from zero: 5 or more rounds up, whatever follows).
-  while (digits >= kMaxDigits) {
+  while (digits >= high) {
     round_up = digits % 10 >= 5;
     digits /= 10;
     ++exponent;
   }
-  if (round_up && ++digits == kMaxDigits) {
-    digits = kMinDigits;
+  if (round_up && ++digits == high) {
+    digits = low;
     ++exponent;
   }
+  RoundedDigits result;
   result.negative = std::signbit(value);
   result.digits = digits;
   result.exponent = exponent;
   return result;
+}
+
+DecimalNumber ElevenDigits(const RoundedDigits& rounded) {
+  DecimalNumber result;
+  result.negative = rounded.negative;
+  result.digits = rounded.digits;
+  result.exponent = rounded.exponent;
+  return result;
+}
+
+// The read-back text of `count` significant digits (trailing zeros already
+// removed, so the last digit is nonzero): fixed notation where the General
+// text would be fixed and needs no more than its 13 decimals, scientific
+// otherwise.
+void AppendReadBackDigits(std::string& out, const RoundedDigits& number, int count,
+                          double magnitude, char decimal_char) {
+  char digits[20];
+  WriteDigits(digits, number.digits, count);
+  if (number.negative) out += '-';
+  const int decimals = count - 1 - number.exponent;
+  if (magnitude >= 1e-6 && magnitude <= 1e6 && decimals <= 13) {
+    if (number.exponent < 0) {
+      out += '0';
+      out += decimal_char;
+      out.append(static_cast<std::size_t>(-number.exponent - 1), '0');
+      out.append(digits, static_cast<std::size_t>(count));
+      return;
+    }
+    const int integer_count = number.exponent + 1;
+    if (integer_count >= count) {
+      out.append(digits, static_cast<std::size_t>(count));
+      out.append(static_cast<std::size_t>(integer_count - count), '0');
+      return;
+    }
+    out.append(digits, static_cast<std::size_t>(integer_count));
+    out += decimal_char;
+    out.append(digits + integer_count, static_cast<std::size_t>(count - integer_count));
+    return;
+  }
+  out += digits[0];
+  if (count > 1) {
+    out += decimal_char;
+    out.append(digits + 1, static_cast<std::size_t>(count - 1));
+  }
+  AppendExponent(out, number.exponent);
+}
+
+// What reading the text back as a number gives: the correctly rounded
+// double, tidied as every number entering the sheet is.
+bool ReadsBackAs(std::string_view text, char decimal_char, double target) {
+  char canonical[64];
+  if (text.size() > sizeof canonical) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    canonical[i] = text[i] == decimal_char ? '.' : text[i];
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(canonical, canonical + text.size(), value);
+  if (ec != std::errc() || end != canonical + text.size()) return false;
+  const TidyResult tidy = TidyNumber(value);
+  return !tidy.error && tidy.value == target;
+}
+
+}  // namespace
+
+namespace number_text_detail {
+
+DecimalNumber ToDecimalExact(double value) {
+  if (value == 0 || !std::isfinite(value)) return {};
+  return ElevenDigits(RoundExact(value, DecimalNumber::kSignificantDigits));
+}
+
+}  // namespace number_text_detail
+
+DecimalNumber ToDecimal(double value) {
+  if (value == 0 || !std::isfinite(value)) return {};
+  return ElevenDigits(RoundToDigits(value, DecimalNumber::kSignificantDigits));
 }
 
 void AppendFixed(std::string& out, const DecimalNumber& number, int decimals, char decimal_char,
@@ -501,6 +587,73 @@ std::string ScientificText(double value, int decimals, char decimal_char) {
   if (!std::isfinite(value)) return "ERR";
   std::string out;
   AppendScientific(out, ToDecimal(value), decimals, decimal_char);
+  return out;
+}
+
+void AppendReadBack(std::string& out, double value, char decimal_char) {
+  const TidyResult tidy = TidyNumber(value);
+  if (tidy.error) {
+    AppendGeneral(out, value, decimal_char);
+    return;
+  }
+  const double target = tidy.value;
+  if (target == 0) {
+    out += '0';
+    return;
+  }
+  const double magnitude = std::fabs(target);
+  const std::size_t start = out.size();
+  // Writes the text of `count` digits, `step` units of the last digit away
+  // from the nearest, and tells whether it reads back.
+  auto attempt = [&](int count, int step) {
+    RoundedDigits candidate = RoundToDigits(target, count);
+    candidate.digits += static_cast<std::uint64_t>(static_cast<std::int64_t>(step));
+    if (candidate.digits < kPow10[count - 1] || candidate.digits >= kPow10[count]) return false;
+    int kept = count;
+    while (kept > 1 && candidate.digits % 10 == 0) {
+      candidate.digits /= 10;
+      --kept;
+    }
+    out.resize(start);
+    AppendReadBackDigits(out, candidate, kept, magnitude, decimal_char);
+    return ReadsBackAs(std::string_view(out).substr(start), decimal_char, target);
+  };
+  // Seventeen digits name every double exactly, and a tidied value reads
+  // back as itself, so both searches end with a text that reads back.
+  constexpr int kMostDigits = 17;
+  constexpr std::uint64_t kFractionBits = (std::uint64_t{1} << 52) - 1;
+  const bool power_of_two = (std::bit_cast<std::uint64_t>(magnitude) & kFractionBits) == 0;
+  if (power_of_two) {
+    // Just below a power of two the values lie twice as close, so the
+    // nearest text may miss where a neighbour on the far side reads back.
+    for (int count = 1; count <= kMostDigits; ++count) {
+      for (const int step : {0, 1, -1}) {
+        if (attempt(count, step)) return;
+      }
+    }
+  } else {
+    // The values that read back as the target lie evenly around it, and
+    // the nearest text of n + 1 digits is never farther than that of n: a
+    // count that reads back stays so for every larger count.
+    int low = 1;
+    int high = kMostDigits;
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      if (attempt(middle, 0)) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    if (attempt(low, 0)) return;
+  }
+  out.resize(start);
+  AppendGeneral(out, value, decimal_char);  // not reached
+}
+
+std::string ReadBackText(double value, char decimal_char) {
+  std::string out;
+  AppendReadBack(out, value, decimal_char);
   return out;
 }
 

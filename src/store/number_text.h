@@ -1,7 +1,13 @@
 // The one number-to-text converter of the program. Display formats, the edit
 // line, formula text, files and prints all write numbers through it.
 //
-// A number is first rounded to at most 11 significant digits from the exact
+// Two families of text. What is shown (the display formats and the General
+// text of cells and prints) keeps at most 11 significant digits, which hides
+// the noise of the sheet's 40-bit significands. What is read back (the edit
+// text, a formula's constants, numbers turned into text by formulas) is the
+// read-back text below, which names the stored number exactly.
+//
+// For the shown texts a number is first rounded to at most 11 significant digits from the exact
 // binary value of the double, halves going away from zero; the result is an
 // exact decimal (DecimalNumber). Every text is then cut from that decimal,
 // again rounding halves away from zero at the digits the text keeps. No step
@@ -36,12 +42,28 @@ DecimalNumber ToDecimal(double value);
 // are clamped, as are negative counts to 0.
 inline constexpr int kMaxDecimals = 100;
 
-// General text, the shortest form: "0" for zero; for 1E-6 <= |value| <= 1E6
+// General text, as cells and prints show a number without a format (11
+// significant digits at most): "0" for zero; for 1E-6 <= |value| <= 1E6
 // up to 13 decimals, otherwise scientific with up to 9 mantissa decimals and
 // an exponent of at least two digits; trailing zeros of the mantissa and a
 // trailing decimal character are dropped. 0.5 -> "0.5", 1234567 ->
 // "1.234567E+06", 1E20 -> "1E+20".
 std::string GeneralText(double value, char decimal_char = '.');
+
+// The read-back text: the shortest decimal text that reads back (as a
+// number is read from a typed entry or a formula, then tidied) to the tidied
+// value, so that editing a value or a formula and entering it again keeps
+// every number. Its digits are the value rounded to that many significant
+// digits, halves away from zero: 12 or 13 for most values with a full
+// significand, 14 for a few (a 40-bit significand needs 14 decimal digits
+// wherever 13 decimal digits lie farther apart than its steps, as in 1000 to
+// 1024). The layout is General's: fixed when 1E-6 <= |value| <= 1E6 and at
+// most 13 decimals are needed, otherwise scientific with as many mantissa
+// decimals as needed. 0.1 -> "0.1", 123456.789012 -> "123456.789012",
+// 123456789.12 -> "1.2345678912E+08". A value beyond the sheet's range gets
+// its General text.
+std::string ReadBackText(double value, char decimal_char = '.');
+void AppendReadBack(std::string& out, double value, char decimal_char);
 
 // The value with exactly `decimals` decimals: "-3.14". A value that rounds to
 // zero is written without a sign.

@@ -19,7 +19,7 @@ CellEntryServices::CellEntryServices(KeyInput& keys, TextScreen& screen, Workshe
     const EvalValue value = formulas->EvaluateText(text);
     if (value.error) return std::nullopt;
     if (value.is_string()) return value.text;
-    std::string number = GeneralText(value.number, formulas->settings().chars.decimal_char());
+    std::string number = ReadBackText(value.number, formulas->settings().chars.decimal_char());
     std::erase(number, ' ');
     return number;
   };

@@ -34,7 +34,7 @@ std::string CellEditText(CellStore& store, CellRef cell,
       return std::string(store.LabelText(record));
     case CellKind::kRealNumber:
     case CellKind::kIntegerNumber:
-      return GeneralText(store.ValueOf(record), intl.decimal_char);
+      return ReadBackText(store.ValueOf(record), intl.decimal_char);
     case CellKind::kNumberFormula:
     case CellKind::kStringFormula:
       if (formula_text) return formula_text(cell);
@@ -42,7 +42,7 @@ std::string CellEditText(CellStore& store, CellRef cell,
       if (KindOf(kind_byte) == CellKind::kStringFormula) {
         return std::string(store.FormulaString(record));
       }
-      return GeneralText(store.FormulaValue(record), intl.decimal_char);
+      return ReadBackText(store.FormulaValue(record), intl.decimal_char);
     case CellKind::kBlank:
       return {};
   }

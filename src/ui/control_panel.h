@@ -16,7 +16,7 @@ namespace planix {
 
 class CellStore;
 
-// The cell's contents as the edit line shows them: a number in General form,
+// The cell's contents as the edit line shows them: a number as its read-back text,
 // a label with its prefix, a formula as its text (from `formula_text`; without
 // it, the stored value), nothing for a blank or an empty position.
 std::string CellEditText(CellStore& store, CellRef cell,

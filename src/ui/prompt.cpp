@@ -163,7 +163,7 @@ KeyCode Prompts::AskTextInBox(std::string_view prompt, std::string& answer,
 
 bool Prompts::AskNumber(std::string_view prompt, double& value, KeyCode first_key) {
   const char decimal = engine_.settings().chars.decimal_char();
-  std::string answer = GeneralText(value, decimal);
+  std::string answer = ReadBackText(value, decimal);
   std::erase(answer, ' ');
   TextPromptOptions options;
   options.first_key = first_key;

@@ -12,7 +12,7 @@
 //   was and the key 27.
 // AskTextInBox: the same in a frame across the screen over rows MenuRow to
 //   MenuRow + 2 (saved and restored), " " + prompt + " " in its top line.
-// AskNumber: the value's General text is the answer, which is evaluated as
+// AskNumber: the value's read-back text is the answer, which is evaluated as
 //   a formula; a text that gives no number leaves the value alone.
 // AskInteger(low, high): prompt + "[low..high] ? "; the answer is clamped to
 //   low..high first, then rounded (halves away from zero).

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <random>
 
+#include "formula/formula_code.h"
+#include "formula/opcode.h"
 #include "formula/renderer.h"
+#include "store/real_number.h"
 #include "formula_fixture.h"
 
 namespace planix {
@@ -50,8 +57,9 @@ TEST(Compiler, WritesCode) {
       {".5", "num 0.5 | end"},
       {"1E3", "int 1000 | end"},
       {"2.5e-3", "num 0.0025 | end"},
-      // Constants keep the digits the General text shows.
-      {"1.23456789012345", "num 1.2345678901 | end"},
+      // Constants keep the value typed, tidied to 40 bits: 13 digits name it.
+      {"1.23456789012345", "num 1.234567890124 | end"},
+      {"123456789.12", "num 1.2345678912E+08 | end"},
       {"$FF", "int 255 | end"},
       {"$10", "int 16 | end"},
       {"$C0FFEE", "num 1.264843E+07 | end"},
@@ -210,6 +218,12 @@ TEST(Compiler, RendersTextThatCompilesBack) {
       {"5!%", "5!%"},
       {"--2", "--2"},
       {"12.5*40000", "12.5*40000"},
+      // Constants render with every digit they keep, not their display.
+      {"123456789.12-A1", "1.2345678912E+08-A1"},
+      {"123456.789012", "123456.789012"},
+      {"0.1+0.2", "0.1+0.2"},
+      {"1000.0000000065", "1000.0000000065"},  // 14 digits where 13 are too coarse
+      {"0.0000123456789012", "1.23456789012E-05"},  // past 13 decimals: scientific
   };
   for (const RenderCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -222,6 +236,53 @@ TEST(Compiler, RendersTextThatCompilesBack) {
     ASSERT_TRUE(again.ok()) << text;
     EXPECT_EQ(s.Disasm(again.code), s.Disasm(first.code));
     EXPECT_TRUE(again.code == first.code);
+  }
+}
+
+// Random constants, typed in every shape a user might: the code keeps the
+// value typed (tidied), and rendering then compiling again gives the same
+// code bytes and the same text.
+TEST(Compiler, RandomConstantsSurviveRenderAndCompile) {
+  std::mt19937_64 random(20240516);
+  Sheet s;
+  for (int i = 0; i < 20000; ++i) {
+    char typed[64];
+    switch (i % 3) {
+      case 0: {  // any sheet number, written with 17 digits
+        const double significand = 1 + std::ldexp(static_cast<double>(random() >> 24), -40);
+        const double value =
+            std::ldexp(significand, static_cast<int>(random() % 250) - 125);
+        std::snprintf(typed, sizeof typed, "%.17g", value);
+        break;
+      }
+      case 1:  // a few decimals, as amounts are typed
+        std::snprintf(typed, sizeof typed, "%llu.%02llu",
+                      static_cast<unsigned long long>(random() % 10'000'000'000ULL),
+                      static_cast<unsigned long long>(random() % 100));
+        break;
+      default:  // up to 15 digits anywhere around the decimal point
+        std::snprintf(typed, sizeof typed, "%.*fE%d", static_cast<int>(random() % 15),
+                      static_cast<double>(random() % 1'000'000'000'000'000ULL) / 1e15,
+                      static_cast<int>(random() % 60) - 30);
+        break;
+    }
+    SCOPED_TRACE(typed);
+    const std::string text = std::string("-") + typed + "+A1";
+    CompileResult first = s.engine.Compile(text);
+    ASSERT_TRUE(first.ok()) << CompileErrorText(first.error);
+    // Byte 0 counts the code, the first opcode is at 2.
+    if (first.code[2] == opcode::kNumber) {
+      EXPECT_EQ(ReadDouble(first.code.data() + 3), TidyNumber(std::strtod(typed, nullptr)).value);
+    } else {
+      EXPECT_EQ(first.code[2], opcode::kInteger);
+    }
+    const std::string rendered = s.engine.Render(first.code);
+    CompileResult again = s.engine.Compile(rendered);
+    ASSERT_TRUE(again.ok()) << rendered;
+    ASSERT_TRUE(again.code == first.code) << rendered << "\n"
+                                          << s.Disasm(first.code) << "\n"
+                                          << s.Disasm(again.code);
+    EXPECT_EQ(s.engine.Render(again.code), rendered);
   }
 }
 

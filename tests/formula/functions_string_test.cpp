@@ -18,10 +18,14 @@ TEST(StringFunctions, MeasuresAndConversions) {
       {"@LENGTH(\"\")", "0"},
       {"@LENGTH(A1)", "3"},           // without the prefix
       {"@LENGTH(A2)", "4"},           // "12.5"
-      {"@LENGTH(1/3)", "13"},         // "0.33333333333"
+      {"@LENGTH(1/3)", "15"},         // "0.3333333333335": every digit of the stored number
       {"@VAL(\" 1 2.5 \")", "12.5"},  // blanks removed
       {"@VAL(\"1E3\")", "1000"},
       {"@VAL(\"-5\")", "-5"},
+      // Text made of a number reads back as the same number.
+      {"\"x\"&123456.789012", "\"x123456.789012\""},
+      {"@VAL(\"\"&123456789.12)-123456789.12", "0"},
+      {"@VAL(\"\"&(1/3))-1/3", "0"},
       {"@VAL(\"+.5\")", "0.5"},
       {"@VAL(\"abc\")", "0"},
       {"@VAL(\"12a\")", "0"},

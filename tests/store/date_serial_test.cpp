@@ -121,11 +121,28 @@ TEST(TimeTest, EverySecondRoundTrips) {
   }
 }
 
-TEST(TimeTest, MinuteCarries) {
-  EXPECT_EQ(TimeOfSerial(1.0 / 3.0), (TimeOfDay{8, 0, 0}));
-  EXPECT_EQ(TimeOfSerial(0.999999), (TimeOfDay{0, 0, 0}));  // 23:59:59.91: the next day's 0:00
-  EXPECT_EQ(TimeOfSerial(std::numeric_limits<double>::quiet_NaN()), (TimeOfDay{}));
-  EXPECT_EQ(TimeOfSerial(1e300), (TimeOfDay{}));
+// The quarter-second allowance carries a minute into the hour, but never a
+// time into the next day: the last moments of a day are 23:59:59.
+TEST(TimeTest, MinuteCarriesWithinTheDay) {
+  struct Case {
+    double value;
+    TimeOfDay expected;
+  };
+  const Case cases[] = {
+      {1.0 / 3.0, {8, 0, 0}},
+      {(3600 * 8 - 0.1) / 86400, {8, 0, 0}},   // 7:59:59.9 lands on the hour
+      {(86400 - 0.5) / 86400, {23, 59, 59}},   // 23:59:59.5
+      {0.999999, {23, 59, 59}},                // 23:59:59.91
+      {36526.999999, {23, 59, 59}},            // with a date: the same day
+      {0.99999999999, {23, 59, 59}},
+      {std::nextafter(1.0, 0.0), {23, 59, 59}},
+      {-0.25, {-6, 0, 0}},
+      {std::numeric_limits<double>::quiet_NaN(), {}},
+      {1e300, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TimeOfSerial(c.value), c.expected) << c.value;
+  }
 }
 
 }  // namespace

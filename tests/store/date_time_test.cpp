@@ -54,6 +54,8 @@ TEST(TimeTextTest, EveryForm) {
       {36526 + one_pm, TimeForm::kHmAmPm, "1:05 pm"},
       {1.0 / 3.0, TimeForm::kHmsAmPm, "8:00:00 am"},
       {11.5 / 24, TimeForm::kHmAmPm, "11:30 am"},
+      {0.999999, TimeForm::kHmsAmPm, "11:59:59 pm"},  // not the next day's 0:00
+      {0.999999, TimeForm::kHm24, "23:59"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "store/real_number.h"
 
 namespace planix {
 
@@ -188,6 +191,99 @@ TEST(ToDecimalTest, BothPathsMatchTheExactExpansion) {
     ASSERT_EQ(ToDecimal(v), expected) << std::hexfloat << v;
     ASSERT_EQ(number_text_detail::ToDecimalExact(v), expected) << std::hexfloat << v;
   }
+}
+
+}  // namespace
+}  // namespace planix
+
+namespace planix {
+namespace {
+
+// The way a typed number enters the sheet: the nearest double, then tidied.
+double ReadBack(const std::string& text, char decimal_char = '.') {
+  std::string canonical = text;
+  for (char& c : canonical) {
+    if (c == decimal_char) c = '.';
+  }
+  return TidyNumber(std::strtod(canonical.c_str(), nullptr)).value;
+}
+
+int SignificantDigits(const std::string& text) {
+  const std::string mantissa = text.substr(0, text.find('E'));
+  int count = 0;
+  bool started = false;
+  for (char c : mantissa) {
+    if (c < '0' || c > '9') continue;
+    started = started || c != '0';
+    if (started) ++count;
+  }
+  return count;
+}
+
+TEST(ReadBackTextTest, NamesTheStoredNumber) {
+  const GeneralCase cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {0.1, "0.1"},
+      {-0.5, "-0.5"},
+      {0.1 + 0.2, "0.3"},
+      {32767, "32767"},
+      {1e6, "1000000"},
+      {1e20, "1E+20"},
+      {123456.789012, "123456.789012"},        // General: 123456.78901
+      {123456789.12, "1.2345678912E+08"},      // General: 1.234567891E+08
+      {12345678901234.0, "1.234567890123E+13"},
+      {1.0 / 3.0, "0.3333333333335"},          // the 40-bit third, not 1/3
+      {1000.0000000065, "1000.0000000065"},    // 14 digits: 13 lie too far apart here
+      {0.0000123456789012, "1.23456789012E-05"},  // more than 13 decimals: scientific
+      {0.000001234567, "0.000001234567"},
+      {1.7014118346e38, "1.7014118346E+38"},
+      {0x1p-128, "2.938735877056E-39"},
+  };
+  for (const GeneralCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value);
+    const double stored = TidyNumber(c.value).value;
+    EXPECT_EQ(ReadBackText(stored), c.expected);
+    EXPECT_EQ(ReadBack(c.expected), stored);
+  }
+  EXPECT_EQ(ReadBackText(TidyNumber(123456.789012).value, ','), "123456,789012");
+  EXPECT_EQ(ReadBackText(std::numeric_limits<double>::infinity()), "ERR");
+  // A value the sheet cannot hold keeps its display text.
+  EXPECT_EQ(ReadBackText(1e300), "1E+300");
+}
+
+// Over every magnitude the sheet holds: the text reads back to the stored
+// number, has at most 14 significant digits, and is never longer than a
+// display text that reads back too.
+TEST(ReadBackTextTest, EveryStoredNumberReadsBack) {
+  std::mt19937_64 random(20240516);
+  std::vector<double> values;
+  for (int i = 0; i < 80000; ++i) {
+    const double significand = 1 + std::ldexp(static_cast<double>(random() >> 25), -39);
+    values.push_back(std::ldexp(significand, static_cast<int>(random() % 255) - 128));
+  }
+  for (int exponent = -38; exponent <= 38; ++exponent) {
+    const double power = TidyNumber(std::pow(10.0, exponent)).value;
+    values.push_back(power);
+    values.push_back(power * (1 + 0x1p-39));
+    values.push_back(power * (1 - 0x1p-39));
+  }
+  values.push_back(TidyNumber(1.7014118346e38).value);
+  values.push_back(0x1p-128);
+  int longest = 0;
+  for (double v : values) {
+    const double stored = TidyNumber(v).value;
+    for (const double x : {stored, -stored}) {
+      const std::string text = ReadBackText(x);
+      ASSERT_EQ(ReadBack(text), x) << text;
+      longest = std::max(longest, SignificantDigits(text));
+      const std::string shown = GeneralText(x);
+      if (ReadBack(shown) == x) {
+        ASSERT_LE(SignificantDigits(text), SignificantDigits(shown)) << text << " " << shown;
+      }
+    }
+  }
+  EXPECT_EQ(longest, 14);
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST(EditLine, F9EvaluatesTheTextInPlace) {
   };
   const Case cases[] = {
       {"+2*3", "6", 0},
-      {"1/3", "0.33333333333", 0},
+      {"1/3", "0.3333333333335", 0},  // the stored number's read-back text
       {"+\"ab\"&\"cd\"", "abcd", 0},
       {"1E6*10", "1E+07", 0},
       {"1+", "1+", 1},    // does not compile: kept, beep

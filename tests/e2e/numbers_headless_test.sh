@@ -20,8 +20,9 @@ run --screen=e.txt --keys='123456.789012{Enter}{Down}123456.789012{Up}{F2}{Snap}
 head -n 25 e.txt | sed -n 2p | grep -q '^ *123456\.789012 ' || fail "F2 should offer 123456.789012: $(head -n 25 e.txt | sed -n 2p)"
 row 2 e.txt | grep -q '│123456\.7  *0 ' || fail "F2 Enter changed A1: $(row 2 e.txt)"
 
-# A constant in a formula keeps the value typed, and renders with its digits.
-run --screen=c.txt --keys='123456789.12{Enter}{Right}+123456789.12-A1{Enter}{Snap}/FSnum{Enter}/WEY/FRnum{Enter}{Right}{Snap}'
+# A constant in a formula keeps the value typed, and renders with its digits
+# (the retrieved sheet keeps its pointer on B1).
+run --screen=c.txt --keys='123456789.12{Enter}{Right}+123456789.12-A1{Enter}{Snap}/FSnum{Enter}/WEY/FRnum{Enter}{Snap}'
 row 2 c.txt | grep -q ' 0 ' || fail "+123456789.12-A1 should be 0: $(row 2 c.txt)"
 row 0 c.txt | grep -q '^ B1: 1\.2345678912E+08-A1 ' || fail "the constant should keep its digits: $(row 0 c.txt)"
 [ -f NUM.WKS ] || fail "/FS should write NUM.WKS"

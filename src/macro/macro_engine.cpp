@@ -97,6 +97,7 @@ bool MacroEngine::Start(RangeRef range) {
   if (!r.IsValid()) return false;
   Reset();
   running_ = true;
+  first_key_ = true;
   location_ = RangeRef::Of(r.First());
   return true;
 }
@@ -260,8 +261,12 @@ std::optional<KeyCode> MacroEngine::NextKey() {
   while (pos_ >= expansion_.keys.size()) {
     if (!LoadNextCell()) return kDiscard;
   }
-  if (CheckBreak()) return kDiscard;
-  if (!running_) return kDiscard;
+  // Breaks are polled between keys: not before the first one.
+  if (first_key_) {
+    first_key_ = false;
+  } else if (CheckBreak() || !running_) {
+    return kDiscard;
+  }
   const KeyCode key = expansion_.keys[pos_++];
   if (key == kPauseKey) {
     paused_ = true;

@@ -226,6 +226,7 @@ class MacroEngine {
   bool paused_ = false;
   bool suspended_ = false;
   bool user_once_ = false;
+  bool first_key_ = false;
   bool step_mode_ = false;
   int delay_ms_ = 0;
   RangeRef location_;

@@ -155,7 +155,7 @@ void MacroEngine::Read(int handle, std::string_view loc) {
 }
 
 void MacroEngine::IoInit(std::string_view text) {
-  serial_ = ParseSerialSettings(text, serial_);
+  serial_ = ParseSerialSettings(EvaluatedText(text), serial_);
   const int port = (serial_.port - 1) & 1;
   Status("Initialize COM" + std::to_string(serial_.port) + "," + std::to_string(serial_.params));
   if (!s_.machine.serial().Initialize(port, serial_.params)) {

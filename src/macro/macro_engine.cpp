@@ -80,6 +80,7 @@ void MacroEngine::Reset() {
   pos_ = 0;
   location_ = RangeRef::None();
   executing_ = RangeRef::None();
+  interrupt_.Disarm();
   DisplaySettings& d = s_.display.settings();
   d.screen_updating = true;
   d.panel_updating = true;
@@ -98,6 +99,7 @@ bool MacroEngine::Start(RangeRef range) {
   Reset();
   running_ = true;
   first_key_ = true;
+  interrupt_.Arm();
   location_ = RangeRef::Of(r.First());
   return true;
 }
@@ -241,7 +243,9 @@ bool MacroEngine::StepPrompt(CellRef cell, std::string_view text) {
 
 bool MacroEngine::CheckBreak() {
   JobServices& jobs = s_.commands.jobs;
-  if (jobs.break_enabled()) {
+  if (interrupt_.Take()) {
+    // SIGINT breaks whatever the break setting says.
+  } else if (jobs.break_enabled()) {
     if (!jobs.BreakRequested()) return false;
   } else {
     // Breaking is off: only a second ESC soon after the first breaks.

@@ -23,7 +23,8 @@
 //
 // Breaking: between keys, while breaking is enabled, an ESC waiting on the
 // keyboard shows "Break! " and the executing cell. While it is disabled
-// (ESCOFF), two ESCs within half a second still break (a hard break).
+// (ESCOFF), two ESCs within half a second still break (a hard break), and
+// so does SIGINT, which does not end the program while a macro runs.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,7 @@
 
 #include "macro/macro_expander.h"
 #include "macro/macro_text_files.h"
+#include "platform/interrupt_signal.h"
 #include "store/cell_ref.h"
 #include "ui/key_codes.h"
 
@@ -242,6 +244,7 @@ class MacroEngine {
   int write_row_ = 1;
   SerialLineSettings serial_;
   MacroTextFiles files_;
+  InterruptSignal interrupt_;  // armed while a macro runs: SIGINT is a hard break
   std::string last_answer_;  // the run-macro key's last answer
 };
 

@@ -101,6 +101,17 @@ run "$(cell A5 '{OPEN 1,1,"BIG.TXT"}{READ 1,D1}{READ 1,D2}{LET D3,@LENGTH(D1)}')
 grep -q '^ D3: 239 ' "$work/s.txt" || fail "a long line should be cut to 240: $(head -1 "$work/s.txt")"
 tail -n 25 "$work/s.txt" | head -1 | grep -q "^ D2: 'z" || fail "the line after a long one"
 
+# SIGINT breaks even an ESCOFF loop, and the program lives on to show it.
+"$planix" --headless --screen="$work/s.txt" \
+  --keys="$(cell A5 '{ESCOFF}{BRANCH A5}')$(name '\A' A5){Alt+A}" &
+pid=$!
+sleep 1
+kill -INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 3 ] || fail "SIGINT during a macro should not end the program (status $status)"
+screen_has 'Break! A5' || fail "SIGINT should break the macro: $(cat "$work/s.txt")"
+
 # F3 runs a cell by its address; the indicator shows the macro.
 run "$(cell A5 '{LET D1,7}')$(show A1){F3}A5{Enter}$(show D1)"
 grep -q '^ D1: 7 ' "$work/s.txt" || fail "F3 should run A5: $(head -1 "$work/s.txt")"

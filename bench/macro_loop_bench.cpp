@@ -35,8 +35,8 @@ struct Sheet {
     macro.Connect();
   }
   void Label(int column, int row, std::string_view text) {
-    (void)entry.store().StoreEntry("'" + std::string(text),
-                                   CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)});
+    (void)entry.store().StoreEntry(
+        "'" + std::string(text), CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)});
   }
   void Run(int column, int row) {
     macro.Start(RangeRef::Of(CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)}));

@@ -54,7 +54,9 @@ bool IsBlankOrMissing(CellStore& store, CellRef cell) {
 
 }  // namespace
 
-ConfigBlock* MacroEngine::config() { return s_.commands.config; }
+ConfigBlock* MacroEngine::config() {
+  return s_.commands.config;
+}
 
 void MacroEngine::LayoutChanged() {
   if (s_.commands.hooks.layout_changed) s_.commands.hooks.layout_changed();
@@ -70,7 +72,9 @@ void MacroEngine::EnterAsTyped(CellRef cell, std::string_view text) {
   (void)s_.commands.entry.StoreEntry(text.substr(0, 240), cell);
 }
 
-void MacroEngine::Status(std::string_view text) { s_.display.ShowPanelText(text); }
+void MacroEngine::Status(std::string_view text) {
+  s_.display.ShowPanelText(text);
+}
 
 void MacroEngine::Execute(uint8_t code, std::vector<std::string>& a, uint32_t at) {
   using C = MacroCode;
@@ -461,7 +465,8 @@ void MacroEngine::MenuFromCells(std::string_view loc, bool call) {
     if (word.text.empty()) break;
     if (word.text.size() > 30) word.text.resize(30);
     if (top.row + 1 < kRowCount) {
-      word.description = MenuCellText(store, CellRef{cell.column, static_cast<int16_t>(top.row + 1)});
+      word.description =
+          MenuCellText(store, CellRef{cell.column, static_cast<int16_t>(top.row + 1)});
       if (word.description.size() > kDescriptionMax) word.description.resize(kDescriptionMax);
     }
     box.words.push_back(std::move(word));
@@ -513,8 +518,9 @@ void MacroEngine::Default(std::string_view text) {
       break;
     case 'F':
       if (split || n >= 40) return;
-      block->SetScreenRows(std::clamp(n, ConfigBlock::kMinScreenRows,
-                                      std::min<int>(ConfigBlock::kMaxScreenRows, s_.screen.max_row() + 1)));
+      block->SetScreenRows(
+          std::clamp(n, ConfigBlock::kMinScreenRows,
+                     std::min<int>(ConfigBlock::kMaxScreenRows, s_.screen.max_row() + 1)));
       break;
     case 'H':
       if (split) return;
@@ -522,8 +528,9 @@ void MacroEngine::Default(std::string_view text) {
       break;
     case 'W':
       if (split) return;
-      block->SetScreenCols(std::clamp(n, ConfigBlock::kMinScreenCols,
-                                      std::min<int>(ConfigBlock::kMaxScreenCols, s_.screen.columns())));
+      block->SetScreenCols(
+          std::clamp(n, ConfigBlock::kMinScreenCols,
+                     std::min<int>(ConfigBlock::kMaxScreenCols, s_.screen.columns())));
       break;
     default:
       return;

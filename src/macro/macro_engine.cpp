@@ -1,7 +1,5 @@
 #include "macro/macro_engine.h"
 
-#include "macro/macro_names.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +12,7 @@
 #include "commands/sheet_window.h"
 #include "commands/store_entry.h"
 #include "formula/formula_engine.h"
+#include "macro/macro_names.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
 #include "store/cell_store.h"
@@ -41,15 +40,18 @@ constexpr uint32_t kHardBreakTicks = 9;
 
 MacroEngine::MacroEngine(const MacroServices& services)
     : s_(services), files_(services.machine.files()) {
-  registration_ = s_.commands.store.range_registry().Register([this](const RangeRegistry::Visitor& visit) {
-    visit(location_);
-    visit(executing_);
-    for (Level& level : stack_) visit(level.cell);
-    for (Loop& loop : loops_) visit(loop.counter);
-  });
+  registration_ =
+      s_.commands.store.range_registry().Register([this](const RangeRegistry::Visitor& visit) {
+        visit(location_);
+        visit(executing_);
+        for (Level& level : stack_) visit(level.cell);
+        for (Loop& loop : loops_) visit(loop.counter);
+      });
 }
 
-MacroEngine::~MacroEngine() { s_.commands.store.range_registry().Unregister(registration_); }
+MacroEngine::~MacroEngine() {
+  s_.commands.store.range_registry().Unregister(registration_);
+}
 
 void MacroEngine::Connect() {
   KeyInputHooks& hooks = s_.keys.hooks();
@@ -118,9 +120,8 @@ void MacroEngine::RunMacroKey() {
   const CellRef cursor = Cursor();
   const int page = s_.commands.window.PageLength();
   if (dialogue.AskText(kMacroPrompt, answer, options) == dialogue_key::kEsc) {
-    const std::vector<NamedRange> names = s_.commands.hooks.range_names
-                                              ? s_.commands.hooks.range_names()
-                                              : std::vector<NamedRange>{};
+    const std::vector<NamedRange> names =
+        s_.commands.hooks.range_names ? s_.commands.hooks.range_names() : std::vector<NamedRange>{};
     if (names.empty()) return;
     const std::vector<std::string> lines = RangeNameListLines(names, page);
     const int pick = dialogue.PickFromList(lines, 30, "GOTO ");
@@ -137,7 +138,9 @@ void MacroEngine::RunMacroKey() {
   if (!range || !Start(*range)) s_.commands.jobs.Beep();
 }
 
-CellRef MacroEngine::Cursor() const { return s_.display.CurrentCell(); }
+CellRef MacroEngine::Cursor() const {
+  return s_.display.CurrentCell();
+}
 
 std::string MacroEngine::ExecutingAddress() const {
   const CellRef cell = executing_.IsSet() ? executing_.First() : location_.First();

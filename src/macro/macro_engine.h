@@ -245,7 +245,7 @@ class MacroEngine {
   SerialLineSettings serial_;
   MacroTextFiles files_;
   InterruptSignal interrupt_;  // armed while a macro runs: SIGINT is a hard break
-  std::string last_answer_;  // the run-macro key's last answer
+  std::string last_answer_;    // the run-macro key's last answer
 };
 
 }  // namespace planix

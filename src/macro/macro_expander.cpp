@@ -13,7 +13,9 @@ namespace {
 constexpr uint8_t kEnterKey = 13;
 constexpr uint8_t kCommandPrefix = 20;
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The braced text from just after "{": its name, its arguments and the
 // index just past the closing "}". ok is false when the "}" never comes.
@@ -152,7 +154,8 @@ void ExpandMacroText(std::string_view text, const MacroExpanderContext& context,
         continue;
       }
       const int count = RepeatCount(braced.args, context);
-      for (int n = 0; n < count; ++n) out.keys.insert(out.keys.end(), entry->keys.begin(), entry->keys.end());
+      for (int n = 0; n < count; ++n)
+        out.keys.insert(out.keys.end(), entry->keys.begin(), entry->keys.end());
       continue;
     }
     out.keys.insert(out.keys.end(), entry->keys.begin(), entry->keys.end());

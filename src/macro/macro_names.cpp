@@ -135,11 +135,14 @@ constexpr auto kSortedIndex = [] {
 
 }  // namespace
 
-std::span<const MacroName> MacroNames() { return kNames; }
+std::span<const MacroName> MacroNames() {
+  return kNames;
+}
 
 const MacroName* FindMacroName(std::string_view name) {
-  const auto* it = std::lower_bound(kSortedIndex.begin(), kSortedIndex.end(), name,
-                                    [](uint8_t i, std::string_view n) { return kNames[i].name < n; });
+  const auto* it =
+      std::lower_bound(kSortedIndex.begin(), kSortedIndex.end(), name,
+                       [](uint8_t i, std::string_view n) { return kNames[i].name < n; });
   if (it == kSortedIndex.end() || kNames[*it].name != name) return nullptr;
   return &kNames[*it];
 }

@@ -80,9 +80,9 @@ enum class MacroCode : uint8_t {
 struct MacroName {
   std::string_view name;
   bool command = false;
-  bool repeat = false;  // a key that takes a repeat count
+  bool repeat = false;                       // a key that takes a repeat count
   MacroCode code = MacroCode::kSyntaxError;  // commands only
-  std::string_view keys;  // keys only: what the key types
+  std::string_view keys;                     // keys only: what the key types
   int min_args = 0;
   int max_args = 0;
 };

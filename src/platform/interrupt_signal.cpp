@@ -10,7 +10,9 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;  // NOLINT: written by the handler
 struct sigaction g_previous {};                // NOLINT: the handler armed before
 
-void OnInterrupt(int /*sig*/) { g_interrupted = 1; }
+void OnInterrupt(int /*sig*/) {
+  g_interrupted = 1;
+}
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 // The macro engine over the real dialogues, without the shell: step mode,
 // a running macro kept on its cells by an insert, and the subroutine stack.
+#include "macro/macro_engine.h"
+
 #include <gtest/gtest.h>
 
 #include "../ui/prompt_fixture.h"
 #include "commands/insert_delete.h"
 #include "commands/range_names.h"
-#include "macro/macro_engine.h"
 
 namespace planix {
 namespace {

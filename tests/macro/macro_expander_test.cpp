@@ -1,11 +1,12 @@
 // The expansion of macro text into keys, and the serial settings text.
+#include "macro/macro_expander.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "macro/macro_engine.h"
-#include "macro/macro_expander.h"
 #include "macro/macro_names.h"
 
 namespace planix {
@@ -34,18 +35,26 @@ TEST(MacroExpanderTest, TextGivesKeys) {
       {"{DN 3}~", "\x10\x10\x10\r"},
       {"{RIGHT}{RT}{R}", "\x04\x04\x04"},
       {"{D}", "\x10"},
-      {"{dn 0}", "\x10"},        // a count below 1 counts as 1
-      {"{DN 40000}", "\x10"},    // so does one of 32767 or more
-      {"{LET A1,5}", "\x14" "EA1\r5\r"},
-      {"{LET A1 5}", "\x14" "EA1\r5\r"},
+      {"{dn 0}", "\x10"},      // a count below 1 counts as 1
+      {"{DN 40000}", "\x10"},  // so does one of 32767 or more
+      {"{LET A1,5}",
+       "\x14"
+       "EA1\r5\r"},
+      {"{LET A1 5}",
+       "\x14"
+       "EA1\r5\r"},
       {"{GOTO A1}", std::string("\x06") + "A1\r"},
       {"{BLANK B2}", "/REB2\r"},
       {"{HELP/NA}", "HELP"},
       {"{?}", std::string(1, '\0')},
-      {"{SUB1}", "\x14" "CSUB1\r"},
+      {"{SUB1}",
+       "\x14"
+       "CSUB1\r"},
       {"{FOO}", "\x14\x11"},
       {"ab{FOO", "ab\x14\x11"},
-      {"{LET A1,@SUM(B1,B2)}", "\x14" "EA1\r@SUM(B1,B2)\r"},
+      {"{LET A1,@SUM(B1,B2)}",
+       "\x14"
+       "EA1\r@SUM(B1,B2)\r"},
       {"{WRITE \"a, b}\"}", "\x14o\"a, b}\"\r"},
       {"{LET A1,(2 + 3}", "\x14\x11"},  // the parenthesis never closes
   };

@@ -3,7 +3,7 @@
 # are missing. Runs apt-get through sudo when not root.
 set -eu
 packages="build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux tmux clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux tmux socat clang libclang-rt-14-dev
   libreoffice-calc-nogui"
 missing=""
 for p in $packages; do

@@ -6,6 +6,7 @@
 #include "platform/dos_files.h"
 #include "platform/printer_ports.h"
 #include "platform/process_runner.h"
+#include "platform/serial_ports.h"
 
 namespace planix {
 
@@ -26,6 +27,7 @@ Machine::Machine(MachineOptions options, std::unique_ptr<FrontEnd> front_end)
   files_ = std::make_unique<DosFiles>(options_.drives);
   processes_ = std::make_unique<ProcessRunner>(*files_, events_, front_end_.get(), options_.headless);
   printers_ = std::make_unique<PrinterPorts>(options_.lpt[0], options_.lpt[1]);
+  serial_ = std::make_unique<SerialPorts>(options_.com[0], options_.com[1]);
   // vorda started from here sees the same display and bell settings.
   std::vector<std::string> vorda_options{"--video=" + std::string(VideoKindName(options_.video))};
   if (options_.quiet) vorda_options.emplace_back("--quiet");

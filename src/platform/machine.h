@@ -24,6 +24,7 @@ namespace planix {
 class DosFiles;
 class ProcessRunner;
 class PrinterPorts;
+class SerialPorts;
 
 class Machine {
  public:
@@ -46,6 +47,7 @@ class Machine {
   DosFiles& files() { return *files_; }
   ProcessRunner& processes() { return *processes_; }
   PrinterPorts& printers() { return *printers_; }
+  SerialPorts& serial() { return *serial_; }
   FrontEnd* front_end() { return front_end_.get(); }
   bool Headless() const { return options_.headless; }
 
@@ -87,6 +89,7 @@ class Machine {
   std::unique_ptr<DosFiles> files_;
   std::unique_ptr<ProcessRunner> processes_;
   std::unique_ptr<PrinterPorts> printers_;
+  std::unique_ptr<SerialPorts> serial_;
   int pending_scan_ = -1;  // second half of an extended key, -1 when none
 };
 

@@ -12,6 +12,7 @@
 #include "commands/name_commands.h"
 #include "commands/structure_commands.h"
 #include "commands/config_block.h"
+#include "macro/macro_names.h"
 #include "shell/application_state.h"
 #include "shell/command_groups.h"
 #include "shell/fatal_signals.h"
@@ -214,12 +215,6 @@ void Application::StartCommands() {
   };
   ConnectRangeNames(*s.names, s.engine->settings().names, s.commands->hooks);
   s.commands->names = s.names.get();
-  // Alt+letter macros are found by name; running them is the macro engine's,
-  // so until it is in a found macro also only beeps.
-  keys_.hooks().start_alt_macro = [this](char letter) {
-    (void)state_->names->AltMacroRange(letter);
-    return false;
-  };
   s.audit_screen = std::make_unique<DisplayAuditScreen>(
       screen_, keys_, *s.display, [this](uint8_t key) { state_->pending_key = key; });
   s.audit_printer = std::make_unique<PortReportPrinter>(machine_.printers(), [] { return 0; });
@@ -231,6 +226,11 @@ void Application::StartCommands() {
   s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
   StartFiles();
+  // The macro engine feeds the key reader; it reaches every subsystem a
+  // macro drives through the same context the menus' commands use.
+  s.macro = std::make_unique<MacroEngine>(
+      MacroServices{machine_, keys_, screen_, *s.display, *s.prompts, *s.menus, m, *s.commands});
+  s.macro->Connect();
   for (CommandGroup group : kBoundGroups) {
     BindCommands(*s.menus, *s.commands, AllGroupBindings(group));
   }
@@ -246,9 +246,13 @@ void Application::StartCommands() {
     for (const NamedRange& entry : state_->names->Entries()) items.push_back({entry.name, entry.name});
     return items;
   };
-  // The macro keywords come with the macro engine's name table; until it is
-  // in, "{" F1 beeps as for an empty list.
-  edit.macro_keywords = [] { return std::vector<PickItem>{}; };
+  edit.macro_keywords = [] {
+    std::vector<PickItem> items;
+    for (const MacroName& entry : MacroNames()) {
+      items.push_back({std::string(entry.name), std::string(entry.name) + "}"});
+    }
+    return items;
+  };
   edit.printer_setups = [this] {
     std::vector<PickItem> items;
     for (const PrinterSetup& setup : state_->printer_setups.entries()) {

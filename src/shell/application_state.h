@@ -22,6 +22,7 @@
 #include "data/data_settings.h"
 #include "data/data_settings_group.h"
 #include "files/worksheet_files.h"
+#include "macro/macro_engine.h"
 #include "shell/audit_screen.h"
 #include "shell/names_file_group.h"
 #include "shell/window_bridge.h"
@@ -68,6 +69,7 @@ struct Application::State {
   std::unique_ptr<NamesFileGroup> names_file;
   std::unique_ptr<DataSettings> data;
   std::unique_ptr<DataSettingsGroup> data_file;
+  std::unique_ptr<MacroEngine> macro;
   std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 

@@ -20,10 +20,7 @@ constexpr std::string_view kComposing = "COMPOSE?";
 
 }  // namespace
 
-bool Application::MacroRunning() {
-  const auto& running = keys_.hooks().macro_running;
-  return running && running();
-}
+bool Application::MacroRunning() { return state_->macro && state_->macro->running(); }
 
 void Application::ShowModeIndicator(std::string_view text) {
   state_->display->ShowModeIndicator(text, screen_.colours().Attr(Colour::kMenuBk));
@@ -44,7 +41,11 @@ void Application::RunReadyLoop() {
   while (!quit_requested_) {
     display.DrawCellPointer();
     if (refresh_indicator) {
-      ShowModeIndicator(MacroRunning() ? kMacroRunning : keys_.composing() ? kComposing : kReady);
+      std::string_view indicator = keys_.composing() ? kComposing : kReady;
+      if (MacroRunning()) {
+        indicator = state_->macro->input_paused() ? kInputIndicator : kMacroRunning;
+      }
+      ShowModeIndicator(indicator);
     }
     refresh_indicator = true;
     KeyCode key = 0;
@@ -88,7 +89,10 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
       return;
     }
     case key::kMacro:
-      ShowError("Not available yet");
+      state_->memory->BeforeCommand();
+      state_->macro->RunMacroKey();
+      display.ClearControlPanel();
+      state_->memory->AfterCommand();
       return;
     case key::kGoto:
       if (keys_.LeftButton()) {

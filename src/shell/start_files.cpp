@@ -40,9 +40,17 @@ void Application::StartFiles() {
     std::vector<std::string> descriptions{"Leave the auto-start macro \\0 alone",
                                           "Run the auto-start macro \\0 of this worksheet"};
     Dialogue& dialogue = *state_->dialogue;
+    MacroEngine* macro = state_->macro.get();
+    if (macro == nullptr || !macro->running()) {
+      return dialogue.ChooseOption("No Yes ", descriptions, 1) == 2;
+    }
+    // A macro retrieved this sheet: the question still reads the keyboard.
+    MacroEngine::KeyboardScope keyboard(*macro);
     return dialogue.ChooseOption("No Yes ", descriptions, 1) == 2;
   };
-  auto_start.start_macro = [this](RangeRef) { ShowError("Not available yet"); };
+  auto_start.start_macro = [this](RangeRef range) {
+    if (state_->macro) state_->macro->Start(range);
+  };
 
   s.commands->files = s.files.get();
 }

@@ -144,7 +144,8 @@ KeyCode KeyInput::ReadKeyCode() {
         uint8_t scan_code = machine_.ReadRawKey();
         char alt = AltKeyChar(scan_code);
         if (alt != 0) {
-          if (hooks_.start_alt_macro && hooks_.start_alt_macro(alt)) {
+          const bool suspended = hooks_.macro_suspended && hooks_.macro_suspended();
+          if (!suspended && hooks_.start_alt_macro && hooks_.start_alt_macro(alt)) {
             code = key::kEnter;
           } else {
             ErrorBeep();
@@ -159,6 +160,7 @@ KeyCode KeyInput::ReadKeyCode() {
       }
     }
     if (composing_ && compose_.size() < kComposeLimit) compose_.push_back(code);
+    if (from_user && hooks_.user_key) hooks_.user_key(code);
     return code;
   }
 }

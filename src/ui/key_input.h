@@ -19,8 +19,16 @@ namespace planix {
 class TextScreen;
 
 struct KeyInputHooks {
-  // A macro is running.
+  // The keys come from a running macro now (false while the macro waits for
+  // the user: its input pause, or a keyboard question of a macro command).
   std::function<bool()> macro_running;
+  // A macro is running but suspended for a keyboard question (GET, PICK,
+  // the step prompt...): keys come from the user, and an Alt key does not
+  // start another macro in the middle of the command.
+  std::function<bool()> macro_suspended;
+  // Every key the user typed, as it is returned (the input pause ends on
+  // the user's Enter or ESC).
+  std::function<void(KeyCode)> user_key;
   // The next key of the running macro; nullopt: read one key from the user.
   std::function<std::optional<KeyCode>()> macro_next_key;
   // Key 20 in macro text: run the macro command that follows.

@@ -159,8 +159,16 @@ class MemoryManager {
     }
     return node_page_[handle >> 16] + (handle & 0xFFFFu) * kNodeSize;
   }
-  // Whether a handle names an allocated node slot (for checks, not hot paths).
-  bool IsNodeAllocated(NodeHandle handle) const;
+  // Whether a handle names an allocated node slot: the check every handle
+  // read from formula code passes, so it is inline. Byte 1 + (slot - 1) / 8
+  // of the page header holds the slot's bit.
+  bool IsNodeAllocated(NodeHandle handle) const {
+    const uint32_t page = handle >> 16;
+    const uint32_t slot = (handle & 0xFFFFu) - 1;
+    if (page >= static_cast<uint32_t>(kNodePages) || slot >= kSlotsPerNodePage) return false;
+    const uint8_t* header = node_page_[page];
+    return header != nullptr && ((header[1 + (slot >> 3)] >> (slot & 7)) & 1) != 0;
+  }
   // Empties every node page and gives their backing blocks back.
   void ResetNodePages();
   bool node_pages_exhausted() const { return node_pages_exhausted_; }

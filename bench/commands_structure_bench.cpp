@@ -15,13 +15,6 @@
 namespace planix {
 namespace {
 
-// Every value in column A has twelve dependents, whose links need more than
-// the default conventional-heap budget; the pool is the default one.
-PoolOptions BigHeap() {
-  PoolOptions o;
-  o.heap_budget = 64u << 20;
-  return o;
-}
 
 CellRef Cell(int column, int row) {
   return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
@@ -29,7 +22,7 @@ CellRef Cell(int column, int row) {
 
 struct Sheet {
   explicit Sheet(int rows, int formula_columns)
-      : memory(errors, BigHeap()), store(memory, errors), engine(store, errors) {
+      : memory(errors, PoolOptions{}), store(memory, errors), engine(store, errors) {
     engine.set_manual(true);  // built without a recalculation per entry
     for (int r = 0; r < rows; ++r) {
       if (!store.StoreNumber(Cell(0, r), r % 97).ok()) std::abort();

@@ -2,9 +2,7 @@
 // column A and twelve formula columns B..M, each "A*2 + the cell to the left"
 // (+$A1*2+A1 in B1, +$A1*2+B1 in C1, ...): 8192 numbers, 98,304 formulas.
 // Retrieve includes linking, entering every dependency and the full
-// recalculation. The conventional-heap budget is raised to 4 MB: the sheet's
-// 98,304 dependents links (8 bytes each) alone pass the 400,000 bytes of the
-// default budget.
+// recalculation. The memory budgets are the defaults a user gets.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -30,11 +28,7 @@ struct BenchSheet {
         engine(store, errors),
         dos(DosFiles::DriveMap{{'D', dir}}, dir),
         files(store, engine, errors, dos) {}
-  static PoolOptions Options() {
-    PoolOptions o;
-    o.heap_budget = 4'000'000;
-    return o;
-  }
+  static PoolOptions Options() { return PoolOptions{}; }
   void Fill() {
     for (int r = 0; r < kRows; ++r) {
       std::string row = std::to_string(r + 1);

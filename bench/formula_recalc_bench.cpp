@@ -13,16 +13,9 @@
 namespace planix {
 namespace {
 
-// The dependents links of these sheets need more than the default
-// conventional-heap budget; the pool is the default one.
-PoolOptions BigHeap() {
-  PoolOptions o;
-  o.heap_budget = 64u << 20;
-  return o;
-}
 
 struct Bench {
-  Bench() : memory(errors, BigHeap()), store(memory, errors), engine(store, errors) {}
+  Bench() : memory(errors, PoolOptions{}), store(memory, errors), engine(store, errors) {}
   void Formula(CellRef cell, const std::string& text) {
     if (!engine.EnterFormula(cell, text).ok()) std::abort();
   }

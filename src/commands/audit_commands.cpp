@@ -9,6 +9,7 @@
 #include "commands/dialogue.h"
 #include "commands/questions.h"
 #include "commands/sheet_window.h"
+#include "formula/formula_engine.h"
 #include "platform/printer_ports.h"
 #include "store/cell_store.h"
 
@@ -64,7 +65,7 @@ bool PortReportPrinter::EndJob() {
 MenuAfter TraceCommand(CommandContext& context) {
   AuditScreen* screen = ScreenOf(context);
   if (screen == nullptr) return MenuAfter::kClose;
-  TraceMarks marks(context.store);
+  TraceMarks marks(context.store, context.engine.dependencies());
   std::optional<int> found;
   screen->SaveWindowState();
   ShowTraceLine(*screen, found);
@@ -102,7 +103,7 @@ MenuAfter CrossRefCommand(CommandContext& context) {
     layout.left_margin = std::clamp(context.audit->left_margin(), 0, kMaxLeftMargin);
   }
   layout.page_length = context.window.PageLength();
-  WriteCrossReference(context.store, range, layout, [printer](std::string_view line) {
+  WriteCrossReference(context.store, context.engine.dependencies(), range, layout, [printer](std::string_view line) {
     printer->Write(line);
     printer->Write("\r\n");
   });

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "store/cell_record.h"
+#include "formula/dependencies.h"
 #include "store/cell_store.h"
 
 namespace planix {
@@ -51,9 +52,8 @@ int TraceMarks::Mark(CellRef cell) {
   const BlockHandle record = store_.FindCell(cell);
   if (record == 0) return 0;
   traced_ = store_.FindNode(cell);
-  store_.ForEachDependent(record, [this](NodeHandle dependent) {
+  dependencies_.ForEachDependent(traced_, [this](NodeHandle dependent) {
     if (dependent != 0) dependents_.push_back(dependent);
-    return true;
   });
   std::sort(dependents_.begin(), dependents_.end());
   dependents_.erase(std::unique(dependents_.begin(), dependents_.end()), dependents_.end());

@@ -3,6 +3,9 @@
 // bit 5: the recalculation bits, which nothing else uses outside a
 // recalculation. The display shows a marked cell highlighted (TraceMarkAt).
 //
+// The dependents are those the recalculation follows: the cell's list and
+// the formulas whose ranges hold it.
+//
 // The marks are set and cleared, never toggled, so a dependent listed
 // twice or a cell that depends on itself cannot leave a mark behind; the
 // marked nodes are remembered and cleared through their nodes, so a record
@@ -19,6 +22,7 @@
 namespace planix {
 
 class CellStore;
+class Dependencies;
 
 // The names of the kinds 0..7 as the audit reports show them; the overview
 // map uses their first letters. Kind 6 is an error value, 7 the total.
@@ -29,7 +33,8 @@ int TraceMarkAt(CellStore& store, CellRef cell);
 
 class TraceMarks {
  public:
-  explicit TraceMarks(CellStore& store) : store_(store) {}
+  TraceMarks(CellStore& store, Dependencies& dependencies)
+      : store_(store), dependencies_(dependencies) {}
   ~TraceMarks() { Clear(); }
   TraceMarks(const TraceMarks&) = delete;
   TraceMarks& operator=(const TraceMarks&) = delete;
@@ -46,6 +51,7 @@ class TraceMarks {
 
  private:
   CellStore& store_;
+  Dependencies& dependencies_;
   NodeHandle traced_ = 0;
   std::vector<NodeHandle> dependents_;
 };

@@ -30,7 +30,7 @@ std::string RightAligned(std::string text, size_t width) {
 
 }  // namespace
 
-void WriteCrossReference(CellStore& store, RangeRef range, const CrossReferenceLayout& layout,
+void WriteCrossReference(CellStore& store, Dependencies& dependencies, RangeRef range, const CrossReferenceLayout& layout,
                          const std::function<void(std::string_view line)>& line) {
   if (!range.IsSet() || !range.IsValid()) return;
   const RangeRef r = range.Normalized();
@@ -45,7 +45,7 @@ void WriteCrossReference(CellStore& store, RangeRef range, const CrossReferenceL
   line(indent + "CELL  ,  TYPE , COUNT : REFERENCES");
   line(indent + std::string(static_cast<size_t>(std::max(kRuleWidth - margin, 0)), '='));
 
-  TraceMarks marks(store);
+  TraceMarks marks(store, dependencies);
   const std::string continuation = indent + std::string(kContinuationIndent, ' ');
   // Collected first: the report is written while the range is walked, and a
   // writer must not see the store change under it.

@@ -20,9 +20,11 @@
 
 #include "store/cell_ref.h"
 
+
 namespace planix {
 
 class CellStore;
+class Dependencies;
 
 struct CrossReferenceLayout {
   std::string file_name;
@@ -30,7 +32,7 @@ struct CrossReferenceLayout {
   int page_length = kDefaultPageLength;
 };
 
-void WriteCrossReference(CellStore& store, RangeRef range, const CrossReferenceLayout& layout,
+void WriteCrossReference(CellStore& store, Dependencies& dependencies, RangeRef range, const CrossReferenceLayout& layout,
                          const std::function<void(std::string_view line)>& line);
 
 }  // namespace planix

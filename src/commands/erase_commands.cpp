@@ -27,7 +27,7 @@ EraseResult EraseRange(FormulaEngine& engine, RangeRef range) {
     const bool picture = (format & format_byte::kFormatBits) == format_byte::kPicture;
     if (picture) format = format_byte::kDefault;
     if (!picture && store.KindOfRecord(record) == CellKind::kBlank) return true;
-    const bool dependents = store.DependentsWord(record) != 0;
+    const bool dependents = engine.HasDependents(node);
     const StoreResult stored = store.StoreBlank(cell, format);
     if (!stored.ok()) {
       result.failed = result.failed || stored.status == StoreStatus::kNoMemory;

@@ -112,6 +112,7 @@ StructureOutcome InsertColumns(FormulaEngine& engine, int column, int count) {
     auto rigid = [column](CellRef p, CellRef q) {
       return p.column >= column && q.column >= column;
     };
+    adjuster.NoteArea(Rect(column, 0, kColumnCount - 1, kRowCount - 1), rigid);
     ForEachNodeFrom(store, 0, extent.row, column, [&](NodeHandle n) {
       adjuster.NoteMovingCell(n, rigid, ReferenceAdjuster::Reshape::kGrow);
     });
@@ -144,6 +145,8 @@ StructureOutcome DeleteColumns(FormulaEngine& engine, int column, int count) {
     if (store.NodeColumn(n) <= last) doomed.push_back(n);
   });
   ReferenceAdjuster adjuster(engine);
+  adjuster.NoteArea(Rect(column, 0, kColumnCount - 1, kRowCount - 1),
+                    [last](CellRef p, CellRef q) { return p.column > last && q.column > last; });
   adjuster.DeletePositions(doomed, false);
 
   store.set_hints_enabled(false);
@@ -213,6 +216,7 @@ StructureOutcome InsertRows(FormulaEngine& engine, int row, int count, int page_
   adjuster.DeletePositions(dropped, true);
   auto moved = [row, end](CellRef p) { return p.row >= row && p.row <= end; };
   auto rigid = [&moved](CellRef p, CellRef q) { return moved(p) && moved(q); };
+  adjuster.NoteArea(Rect(0, row, kColumnCount - 1, end), rigid);
   for (int r = row; r <= last_source; ++r) {
     for (NodeHandle n = store.RowHead(r); n != 0; n = store.NodeNext(n)) {
       adjuster.NoteMovingCell(n, rigid, ReferenceAdjuster::Reshape::kGrow);
@@ -260,6 +264,9 @@ StructureOutcome DeleteRows(FormulaEngine& engine, int row, int count, int page_
     for (NodeHandle n = store.RowHead(r); n != 0; n = store.NodeNext(n)) doomed.push_back(n);
   }
   ReferenceAdjuster adjuster(engine);
+  adjuster.NoteArea(Rect(0, row, kColumnCount - 1, end), [last, end](CellRef p, CellRef q) {
+    return p.row > last && p.row <= end && q.row > last && q.row <= end;
+  });
   // With panels a range may reach past the rows that close up, whose last
   // rows then lie empty inside it.
   adjuster.DeletePositions(doomed, end < kRowCount - 1);

@@ -104,6 +104,8 @@ StructureOutcome MoveCells(FormulaEngine& engine, RangeRef source, CellRef desti
   // reference made invalid before its ranges are looked at.
   adjuster.DeletePositions(overwritten, true);
   auto rigid = [&s](CellRef p, CellRef q) { return s.Contains(p) && s.Contains(q); };
+  adjuster.NoteArea(s, rigid);
+  adjuster.NoteArea(t, rigid);
   for (int row = s.first_row; row <= s.last_row; ++row) {
     for (NodeHandle n = store.RowHead(row); n != 0; n = store.NodeNext(n)) {
       const int column = store.NodeColumn(n);

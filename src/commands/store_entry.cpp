@@ -361,8 +361,7 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
   if (!stored) result = store_.StoreLabel(cell, text);
 
   if (result.ok()) {
-    const BlockHandle record = store_.NodeRecord(result.node);
-    last_had_dependents_ = record != 0 && store_.DependentsWord(record) != 0;
+    last_had_dependents_ = engine_.HasDependents(result.node);
     engine_.AfterEntry(result.node);
   }
   if (!result.ok() || errors_.error() || errors_.out_of_memory()) {

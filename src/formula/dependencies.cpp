@@ -1,10 +1,15 @@
 #include "formula/dependencies.h"
 
+#include <algorithm>
+
 namespace planix {
 
-BlockHandle Dependencies::RecordOf(NodeHandle cell) {
-  if (cell == 0 || !store_.memory().IsNodeAllocated(cell)) return 0;
-  return store_.NodeRecord(cell);
+bool Dependencies::Seen(NodeHandle formula) {
+  const size_t i = (formula >> 16) * MemoryManager::kSlotsPerNodePage + (formula & 0xFFFFu) - 1;
+  if (i >= seen_.size()) seen_.resize(std::max<size_t>(i + 1, seen_.size() * 2), 0);
+  if (seen_[i] == stamp_) return true;
+  seen_[i] = stamp_;
+  return false;
 }
 
 void Dependencies::Track(uint32_t link, NodeHandle cell, uint32_t prev) {
@@ -125,15 +130,28 @@ void Dependencies::Progress(CellRef cell) {
   if (++entered_cells_ % 64 == 0 && progress_) progress_(cell);
 }
 
-template <class F>
-bool Dependencies::ForEachReferencedCell(const FormulaCode& code, bool create, F&& f) {
+std::vector<NodeHandle> Dependencies::RangeDependents(CellRef cell) {
+  std::vector<NodeHandle> out;
+  ForEachRangeDependent(cell, [&](NodeHandle f) { out.push_back(f); });
+  return out;
+}
+
+bool Dependencies::HasDependents(NodeHandle cell) {
+  BlockHandle rec = RecordOf(cell);
+  if (rec == 0) return false;
+  if (store_.DependentsWord(rec) != 0) return true;
+  return ranges_.size() != 0 && ranges_.AnyContaining(PositionOfRecord(cell, rec));
+}
+
+template <class Cell, class Range>
+bool Dependencies::ForEachReferencedCell(const FormulaCode& code, bool create, Cell&& cell_edge,
+                                         Range&& range_entry) {
   bool ok = true;
   auto position = [&](const uint8_t* operand) -> std::optional<CellRef> {
     NodeHandle node = ReadReference(operand).node;
     BlockHandle rec = RecordOf(node);
     if (rec == 0) return std::nullopt;
-    CellRef cell{static_cast<int16_t>(store_.NodeColumn(node)),
-                 static_cast<int16_t>(store_.RecordRow(rec))};
+    CellRef cell = PositionOfRecord(node, rec);
     if (!cell.IsValid()) return std::nullopt;
     return cell;
   };
@@ -148,14 +166,14 @@ bool Dependencies::ForEachReferencedCell(const FormulaCode& code, bool create, F
     switch (s.op_class) {
       case OpClass::kCell:
         if (std::optional<CellRef> cell = position(operand)) {
-          if (!f(ReadReference(operand).node, *cell)) return ok = false;
+          if (!cell_edge(ReadReference(operand).node, *cell)) return ok = false;
         }
         return true;
       case OpClass::kUserCall:
         for (int i = 0; i < operand[0]; ++i) {
           const uint8_t* ref = operand + 1 + i * kReferenceBytes;
           if (std::optional<CellRef> cell = position(ref)) {
-            if (!f(ReadReference(ref).node, *cell)) return ok = false;
+            if (!cell_edge(ReadReference(ref).node, *cell)) return ok = false;
           }
         }
         return true;
@@ -171,21 +189,18 @@ bool Dependencies::ForEachReferencedCell(const FormulaCode& code, bool create, F
               if (create) return ok = false;
               continue;
             }
-            if (!f(n, corner)) return ok = false;
+            if (!cell_edge(n, corner)) return ok = false;
             if (r.First() == r.Last()) break;
           }
           return true;
         }
-        for (int row = r.first_row; row <= r.last_row; ++row) {
-          for (int col = r.first_column; col <= r.last_column; ++col) {
-            CellRef cell{static_cast<int16_t>(col), static_cast<int16_t>(row)};
-            NodeHandle n = node_at(cell);
-            if (n == 0) {
-              if (create) return ok = false;  // stop at the first failure
-              continue;
-            }
-            if (!f(n, cell)) return ok = false;
-          }
+        const NodeHandle na = ReadReference(operand).node;
+        const NodeHandle nb = ReadReference(operand + kReferenceBytes).node;
+        if (!cell_edge(na, *a)) return ok = false;
+        if (nb != na) {
+          if (!cell_edge(nb, *b)) return ok = false;
+          // One cell named by one node needs no entry: the corner's list has it.
+          if (!range_entry(na, nb, r)) return ok = false;
         }
         return true;
       }
@@ -203,11 +218,15 @@ bool Dependencies::Add(NodeHandle formula) {
   if (!IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) != 0) return true;
   FormulaCode code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
   if (!code.HasEnd()) return true;
-  bool ok = ForEachReferencedCell(code, true, [&](NodeHandle cell, CellRef at) {
-    if (!AddEdge(cell, formula)) return false;
-    Progress(at);
-    return true;
-  });
+  ++generation_;
+  bool ok = ForEachReferencedCell(
+      code, true,
+      [&](NodeHandle cell, CellRef at) {
+        if (!AddEdge(cell, formula)) return false;
+        Progress(at);
+        return true;
+      },
+      [&](NodeHandle a, NodeHandle b, RangeRef r) { return ranges_.Add(formula, a, b, r); });
   MemoryManager& m = store_.memory();
   if (m.HeapFree() < MemoryManager::kHeapReserve || m.node_pages_exhausted()) {
     errors_.Fail("");
@@ -217,10 +236,15 @@ bool Dependencies::Add(NodeHandle formula) {
 }
 
 void Dependencies::RemoveForCode(NodeHandle formula, const FormulaCode& code) {
-  ForEachReferencedCell(code, false, [&](NodeHandle cell, CellRef) {
-    RemoveEdge(cell, formula);
-    return true;
-  });
+  ++generation_;
+  ForEachReferencedCell(
+      code, false,
+      [&](NodeHandle cell, CellRef) {
+        RemoveEdge(cell, formula);
+        return true;
+      },
+      [](NodeHandle, NodeHandle, RangeRef) { return true; });
+  ranges_.RemoveFormula(formula);
 }
 
 void Dependencies::Remove(NodeHandle formula) {
@@ -230,7 +254,9 @@ void Dependencies::Remove(NodeHandle formula) {
 }
 
 void Dependencies::Reset() {
+  ++generation_;
   index_.Clear();
+  ranges_.Clear();
   prev_.clear();
   owner_.clear();
   sheet_has_links_ = false;
@@ -261,6 +287,26 @@ std::string Dependencies::Check() {
   if (fault.empty() && links != index_.size()) {
     fault =
         "index holds " + std::to_string(index_.size()) + " edges, lists " + std::to_string(links);
+  }
+  if (fault.empty()) fault = ranges_.Check();
+  // Every entry spans its corners as they stand, and the corners list it.
+  for (int row = 0; row < kRowCount && fault.empty(); ++row) {
+    for (NodeHandle n = store_.RowHead(row); n != 0 && fault.empty(); n = store_.NodeNext(n)) {
+      ranges_.ForEachOfFormula(n, [&](const RangeIndex::Entry& e) {
+        if (!fault.empty()) return;
+        BlockHandle ra = RecordOf(e.first_corner);
+        BlockHandle rb = RecordOf(e.second_corner);
+        if (ra == 0 || rb == 0) {
+          fault = "a range entry has a corner without a cell";
+        } else if (RangeRef::Of(PositionOfRecord(e.first_corner, ra),
+                                PositionOfRecord(e.second_corner, rb))
+                       .Normalized() != e.rect) {
+          fault = "a range entry's rectangle is not its corners'";
+        } else if (!HasEdge(e.first_corner, n) || !HasEdge(e.second_corner, n)) {
+          fault = "a range's corner does not list its formula";
+        }
+      });
+    }
   }
   return fault;
 }

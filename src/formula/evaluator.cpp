@@ -84,6 +84,24 @@ const std::vector<double>& Evaluator::RangeNumbers(const RangeRef& range, bool& 
     }
     if (!r.valid || (slot->valid && r.used < slot->used)) slot = &r;
   }
+  // Running totals read ranges that grow row by row from the same top: a
+  // kept reading of the same columns and first row is extended by the rows
+  // it lacks instead of read again.
+  const RangeRef want = range.Normalized();
+  for (RangeReading& r : ranges_) {
+    if (!r.valid || !r.ok) continue;
+    const RangeRef have = r.range.Normalized();
+    if (have.first_column == want.first_column && have.last_column == want.last_column &&
+        have.first_row == want.first_row && have.last_row < want.last_row) {
+      RangeRef rest = want;
+      rest.first_row = static_cast<int16_t>(have.last_row + 1);
+      r.ok = sheet_.ReadNumbers(rest, r.numbers);
+      r.range = range;
+      r.used = ++range_clock_;
+      ok = r.ok;
+      return r.numbers;
+    }
+  }
   if (!slot->valid) ++kept_ranges_;
   slot->range = range;
   slot->numbers.clear();

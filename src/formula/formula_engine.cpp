@@ -8,7 +8,7 @@ FormulaEngine::FormulaEngine(CellStore& store, ErrorState& errors)
       sheet_(store),
       evaluator_(table_, settings_, sheet_),
       dependencies_(store, table_, errors),
-      recalculator_(store, evaluator_, errors) {
+      recalculator_(store, evaluator_, dependencies_, errors) {
   store_.set_replace_hook(
       [this](NodeHandle node, BlockHandle old_record) { return OnReplace(node, old_record); });
 }
@@ -61,7 +61,7 @@ StoreResult FormulaEngine::StoreNumber(CellRef cell, double value, int format) {
 void FormulaEngine::AfterEntry(NodeHandle node) {
   BlockHandle rec = node != 0 ? store_.NodeRecord(node) : 0;
   if (rec == 0) return;
-  bool has_dependents = store_.DependentsWord(rec) != 0;
+  bool has_dependents = dependencies_.HasDependents(node);
   if (manual_ || !has_dependents) {
     evaluator_.EvaluateCell(node);
     if (has_dependents) needs_recalc_ = true;
@@ -71,6 +71,11 @@ void FormulaEngine::AfterEntry(NodeHandle node) {
 }
 
 void FormulaEngine::InvalidateReferencesTo(NodeHandle cell) {
+  // Formulas whose ranges merely hold the position lose a cell: they are
+  // recalculated.
+  std::vector<NodeHandle> holding;
+  const CellRef place = store_.NodePosition(cell);
+  if (place.IsValid()) holding = dependencies_.RangeDependents(place);
   for (NodeHandle formula : dependencies_.DetachDependents(cell)) {
     BlockHandle rec = store_.NodeRecord(formula);
     if (rec == 0 || !IsFormulaKind(store_.KindOfRecord(rec))) continue;
@@ -86,6 +91,7 @@ void FormulaEngine::InvalidateReferencesTo(NodeHandle cell) {
     dependencies_.Add(formula);
     RecalcFrom(formula);
   }
+  for (NodeHandle formula : holding) RecalcFrom(formula);
 }
 
 void FormulaEngine::RecalcFrom(NodeHandle node) {

@@ -81,6 +81,9 @@ class FormulaEngine {
   StoreResult StoreNumber(CellRef cell, double value, int format = CellStore::kKeepFormat);
 
   bool AddDependencies(NodeHandle formula) { return dependencies_.Add(formula); }
+  // Whether any formula depends on the cell: through its dependents list or
+  // a range that holds it.
+  bool HasDependents(NodeHandle cell) { return dependencies_.HasDependents(cell); }
   // Before a cell position is deleted: every formula that refers to it has
   // those references replaced by invalid ones (written ERR), its error bit
   // set, and is recalculated with its dependents. The position's dependents

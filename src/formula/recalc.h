@@ -1,12 +1,21 @@
 // Recalculation in dependency order.
 //
-// A pass walks the dependents lists depth first from its start cell(s).
-// Entering a cell marks it visited and takes its dependents one by one in
-// list order; a cell met again while visited is finished at once, which is
-// where a cycle is cut. Finishing a cell (all its dependents done) appends
-// it to the evaluation list, once. The list is then evaluated from its last
-// entry back to its first, so every formula comes after all the formulas it
-// depends on within the pass, and the start cell first.
+// A pass walks the dependents depth first from its start cell(s). Entering
+// a cell marks it visited and takes its dependents one by one: its list in
+// order, then the formulas whose ranges hold it (Dependencies). A cell met
+// again while visited is finished at once, which is where a cycle is cut.
+// Finishing a cell (all its dependents done) appends it to the evaluation
+// list, once. The list is then evaluated from its last entry back to its
+// first, so every formula comes after all the formulas it depends on within
+// the pass, and the start cell first.
+//
+// Recalculating everything needs no walk from every cell: it evaluates
+// every formula once, each after the formulas it refers to (cells, and the
+// formulas inside its ranges), found by a walk over what each formula
+// refers to. That order is kept and used again until a formula, a
+// reference or the cells' places change (the generations of Dependencies
+// and CellStore). A cycle is cut where that walk meets a formula it is
+// still inside.
 //
 // Marks are per pass: a cell is visited or queued when its mark equals the
 // pass number, so nothing is left marked when a pass stops early. Stack and
@@ -20,6 +29,7 @@
 #include <functional>
 #include <vector>
 
+#include "formula/dependencies.h"
 #include "formula/evaluator.h"
 #include "store/cell_store.h"
 #include "store/error_state.h"
@@ -43,8 +53,9 @@ class Recalculator {
  public:
   static constexpr char kStackExceeded[] = "Calc Stack Exceeded";
 
-  Recalculator(CellStore& store, Evaluator& evaluator, ErrorState& errors)
-      : store_(store), evaluator_(evaluator), errors_(errors) {}
+  Recalculator(CellStore& store, Evaluator& evaluator, Dependencies& dependencies,
+               ErrorState& errors)
+      : store_(store), evaluator_(evaluator), dependencies_(dependencies), errors_(errors) {}
 
   // The cell and everything that depends on it, directly or not.
   void RecalcFrom(NodeHandle start);
@@ -60,11 +71,16 @@ class Recalculator {
   bool overflowed() const { return overflow_; }
   // Formulas evaluated by the last pass.
   size_t evaluated() const { return evaluated_; }
+  // Whether the last RecalcAll() used the order kept from before.
+  bool reused_order() const { return reused_order_; }
 
  private:
   struct Frame {
     NodeHandle node = 0;
     uint32_t next = 0;  // the next link to take, or kSingle for the inline dependent
+    uint32_t range_next = 0;  // range dependents: [range_next, range_end) of pending_
+    uint32_t range_end = 0;
+    uint32_t range_begin = 0;
   };
   static constexpr uint32_t kSingle = 0xFFFFFFFFu;
 
@@ -73,13 +89,23 @@ class Recalculator {
   }
   bool Valid(NodeHandle node) const { return node != 0 && store_.memory().IsNodeAllocated(node); }
   void BeginPass();
-  void Traverse(NodeHandle start);
-  bool Enter(NodeHandle node);
+  // `at`: the start's position when it has no record (a freed cell).
+  void Traverse(NodeHandle start, CellRef at = CellRef{-1, -1});
+  bool Enter(NodeHandle node, CellRef at = CellRef{-1, -1});
   void Finish(NodeHandle node);
   void EvaluateList();
+  bool OrderIsCurrent() const {
+    return order_valid_ && order_dependencies_ == dependencies_.generation() &&
+           order_layout_ == store_.layout_generation();
+  }
+  void BuildOrder();
+  // The formulas a formula refers to, appended to pending_ (cycle and
+  // finished ones left out later).
+  void Precedents(NodeHandle formula);
 
   CellStore& store_;
   Evaluator& evaluator_;
+  Dependencies& dependencies_;
   ErrorState& errors_;
   RecalcLimits limits_;
   RecalcHooks hooks_;
@@ -91,8 +117,18 @@ class Recalculator {
   std::vector<Marks> marks_;  // by node index
   std::vector<Frame> stack_;
   std::vector<NodeHandle> list_;
+  std::vector<NodeHandle> pending_;
   bool overflow_ = false;
   size_t evaluated_ = 0;
+  bool reused_order_ = false;
+
+  // The full order: every formula, each after what it refers to.
+  std::vector<NodeHandle> order_;
+  bool order_valid_ = false;
+  uint64_t order_dependencies_ = 0;
+  uint64_t order_layout_ = 0;
+  // While building it: per column, the formula cells as (row, node) by row.
+  std::vector<std::vector<std::pair<int, NodeHandle>>> formula_columns_;
 };
 
 }  // namespace planix

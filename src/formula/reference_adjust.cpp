@@ -255,44 +255,24 @@ void ReferenceAdjuster::DeletePositions(std::span<const NodeHandle> nodes, bool 
   }
 }
 
+RangeIndex& ReferenceAdjuster::engine_ranges() {
+  return engine_.dependencies().ranges();
+}
+
+void ReferenceAdjuster::RelocateRanges() {
+  engine_.dependencies().RelocateRanges([this](NodeHandle formula) {
+    if ((MarkOf(formula) & kDeleted) == 0) Affect(formula);
+  });
+}
+
 bool ReferenceAdjuster::EnterInsertedCells(RangeRef inserted) {
-  Dependencies& dependencies = engine_.dependencies();
-  if (!dependencies.range_interior() || !inserted.IsSet()) return true;
-  const RangeRef added = inserted.Normalized();
-  bool ok = true;
-  for (NodeHandle d : grow_) {
-    // A formula entered afresh by Finish() needs nothing here.
-    if ((MarkOf(d) & (kDeleted | kReenter)) != 0) continue;
-    const BlockHandle rec = FormulaRecord(d);
-    if (rec == 0) continue;
-    const FormulaCode code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
-    ForEachRangeOperand(code, table_, [&](int a, int b) {
-      if (!ok) return;
-      const CellRef p = PositionOf(ReadReference(code.data() + a).node);
-      const CellRef q = PositionOf(ReadReference(code.data() + b).node);
-      if (!p.IsValid() || !q.IsValid()) return;
-      const RangeRef r = RangeRef::Of(p, q).Normalized();
-      const int first_column = std::max(r.first_column, added.first_column);
-      const int last_column = std::min(r.last_column, added.last_column);
-      const int first_row = std::max(r.first_row, added.first_row);
-      const int last_row = std::min(r.last_row, added.last_row);
-      for (int row = first_row; row <= last_row && ok; ++row) {
-        for (int column = first_column; column <= last_column && ok; ++column) {
-          const CellRef cell = Cell(column, row);
-          NodeHandle node = 0;
-          if (store_.GetOrCreateCell(cell, kUnprotectedDefaultFormat) != 0) {
-            node = store_.FindNode(cell);
-          }
-          ok = node != 0 && dependencies.AddEdge(node, d);
-        }
-      }
-    });
-    if (!ok) break;
-  }
-  return ok;
+  if (!engine_.dependencies().range_interior() || !inserted.IsSet()) return true;
+  RelocateRanges();
+  return true;
 }
 
 bool ReferenceAdjuster::Finish() {
+  RelocateRanges();
   bool ok = true;
   for (NodeHandle d : reenter_) {
     if ((MarkOf(d) & kDeleted) != 0 || FormulaRecord(d) == 0) continue;

@@ -11,8 +11,10 @@
 //     move) makes every reference to it invalid (handle 0, written ERR) and
 //     unsets the stored ranges with a corner there;
 //   - a range operand whose corners do not move together changes shape, so
-//     the cells inside it change: its formula's dependencies are entered
-//     again once the cells are in place.
+//     the cells inside it change: its rectangle in the range index is
+//     derived again from its corners once the cells are in place, and its
+//     formula is recalculated; so is every formula with a range over the
+//     area where cells come or go (NoteArea).
 //
 // A structural command runs one ReferenceAdjuster: every Note/Delete call
 // while the cells are still where they were, then the re-linking of the
@@ -28,6 +30,7 @@
 
 #include "formula/formula_code.h"
 #include "formula/opcode_table.h"
+#include "formula/range_index.h"
 #include "store/cell_ref.h"
 #include "store/cell_store.h"
 #include "store/range_registry.h"
@@ -141,8 +144,8 @@ class ReferenceAdjuster {
 
   // What a range that changes shape needs.
   enum class Reshape : uint8_t {
-    // An insertion: the range only gains the inserted cells
-    // (EnterInsertedCells).
+    // An insertion: the range only gains the inserted cells, which its
+    // rectangle takes in once relocated (EnterInsertedCells).
     kGrow,
     // A move, where cells also leave ranges: the formula's dependencies are
     // taken out now, while its ranges still cover what they covered, and
@@ -156,11 +159,16 @@ class ReferenceAdjuster {
   template <class Rigid>
   void NoteMovingCell(NodeHandle node, Rigid&& rigid, Reshape reshape);
 
-  // After an insertion, the cells in place: every formula listed for kGrow
-  // is entered into the dependents lists of the inserted positions
-  // (`inserted`) that lie inside its ranges, blank placeholders made for
-  // them (with ranges entered by their corners only, nothing is needed).
-  // False when memory ran out.
+  // An area where cells come, go or move, seen before anything moved: every
+  // formula with a range over part of it is recalculated by Finish(),
+  // unless rigid(first corner, last corner) says the range moves whole.
+  template <class Rigid>
+  void NoteArea(RangeRef area, Rigid&& rigid);
+
+  // After an insertion, the cells in place: the ranges' rectangles are
+  // brought up to date, so the inserted positions (`inserted`) lie inside
+  // the ranges that span them. (With ranges entered by their corners only,
+  // nothing is needed.) True: nothing here needs memory.
   bool EnterInsertedCells(RangeRef inserted);
 
   // Positions whose cells go, given by their nodes (nodes without a record
@@ -200,18 +208,29 @@ class ReferenceAdjuster {
   // node, or a node without a record.
   CellRef PositionOf(NodeHandle node);
   void TakeOut(NodeHandle formula, const FormulaCode& code);
+  void RelocateRanges();
   void Reenter(NodeHandle formula);
   void Affect(NodeHandle formula);
+  RangeIndex& engine_ranges();
 
   FormulaEngine& engine_;
   CellStore& store_;
   const OpcodeTable& table_;
   std::vector<uint8_t> marks_;  // by node index
   std::vector<NodeHandle> reenter_;
-  std::vector<NodeHandle> grow_;
   std::vector<NodeHandle> affected_;
   std::vector<NodeHandle> dependents_;  // scratch
 };
+
+template <class Rigid>
+void ReferenceAdjuster::NoteArea(RangeRef area, Rigid&& rigid) {
+  const RangeRef a = area.Normalized();
+  std::vector<NodeHandle> holding;
+  engine_ranges().ForEachIntersecting(a, [&](const RangeIndex::Entry& e) {
+    if (!rigid(e.rect.First(), e.rect.Last())) holding.push_back(e.formula);
+  });
+  for (NodeHandle d : holding) Affect(d);
+}
 
 template <class Rigid>
 void ReferenceAdjuster::NoteMovingCell(NodeHandle node, Rigid&& rigid, Reshape reshape) {
@@ -241,8 +260,6 @@ void ReferenceAdjuster::NoteMovingCell(NodeHandle node, Rigid&& rigid, Reshape r
     if (reshape == Reshape::kReenter) {
       TakeOut(d, code);
       Reenter(d);
-    } else {
-      grow_.push_back(d);
     }
     Affect(d);
   }

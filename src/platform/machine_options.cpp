@@ -94,6 +94,15 @@ MachineOptionsResult ParseMachineOptions(int argc, const char* const* argv) {
         return result;
       }
       o.ems_pages = pages;
+    } else if (Value(arg, "--heap", v)) {
+      unsigned long long bytes = 0;
+      char extra = 0;
+      if (std::sscanf(v.c_str(), "%llu%c", &bytes, &extra) != 1 || v[0] == '-' ||
+          bytes < MachineOptions::kMinHeapBytes || bytes > MachineOptions::kMaxHeapBytes) {
+        result.error = "bad --heap (want BYTES from 65536 to 1073741824): " + v;
+        return result;
+      }
+      o.heap_bytes = static_cast<uint32_t>(bytes);
     } else if (Value(arg, "--lpt1", v)) {
       o.lpt[0] = v;
     } else if (Value(arg, "--lpt2", v)) {

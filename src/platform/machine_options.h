@@ -2,6 +2,7 @@
 // from the program's DOS-style command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,11 @@ struct MachineOptions {
   bool trust_macros = false;
   bool quiet = false;        // --quiet: no terminal bell
   int ems_pages = 499;       // --ems-pages=N
+  // --heap=BYTES: the conventional-heap budget (16 MiB unless set).
+  static constexpr uint32_t kDefaultHeapBytes = 16u << 20;
+  static constexpr uint32_t kMinHeapBytes = 64u << 10;
+  static constexpr uint32_t kMaxHeapBytes = 1u << 30;
+  uint32_t heap_bytes = kDefaultHeapBytes;
   std::string lpt[2];        // --lpt1=, --lpt2=: "file:PATH" or "spool:CMD ARGS"
   std::string com[2];        // --com1=, --com2=: a host device path
   // Everything that does not begin with "--", in order.

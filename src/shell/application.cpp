@@ -127,6 +127,7 @@ void Application::StartMemory() {
   pool.refuse_ems = o.no_ems;
   pool.swap_file = o.swap_file;
   pool.swap_pages = o.swap_pages;
+  pool.heap_budget = machine_.options().heap_bytes;
   if (o.pages_in_memory) {
     pool.buffer_pages = PagesInMemory(*o.pages_in_memory, MemoryManager::kMaxBuffers,
                                       static_cast<int64_t>(pool.heap_budget));

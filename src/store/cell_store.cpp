@@ -21,6 +21,7 @@ CellStore::~CellStore() {
 }
 
 void CellStore::Clear() {
+  ++layout_generation_;
   for (auto& group : groups_) {
     if (!group) continue;
     for (NodeHandle head : group->head) {
@@ -244,6 +245,8 @@ StoreResult CellStore::Replace(CellRef cell, int format, uint32_t size, KindByte
   if (old != 0 && protection_ && !bulk_load_ && (FormatOf(old) & kProtectedBit) != 0) {
     return FailStore(StoreStatus::kProtected, n);
   }
+  if (IsFormulaKind(KindOf(kind)) || (old != 0 && IsFormulaKind(KindOfRecord(old))))
+    ++layout_generation_;
   FormatByte fmt = format == kKeepFormat ? (old != 0 ? FormatOf(old) : global_format_)
                                          : static_cast<FormatByte>(format);
   BlockHandle rec = AllocateRecord(size);
@@ -410,6 +413,7 @@ bool CellStore::DeleteRecord(NodeHandle n) {
 // --- Nodes ---------------------------------------------------------------------------
 
 void CellStore::SetNodeColumn(NodeHandle n, int column) {
+  ++layout_generation_;
   memory_.WritableNodeAddress(n)[node::kColumn] = static_cast<uint8_t>(column);
 }
 
@@ -460,6 +464,7 @@ bool CellStore::ReleasePlaceholder(CellRef cell, FormatByte format) {
 }
 
 bool CellStore::SetRowHead(int row, NodeHandle head) {
+  ++layout_generation_;
   if (row < 0 || row >= kRowCount) {
     errors_.Fail(kOutOfRange);
     return false;
@@ -475,6 +480,7 @@ bool CellStore::SetRowHead(int row, NodeHandle head) {
 }
 
 void CellStore::RetireNode(NodeHandle n) {
+  ++layout_generation_;
   SetNodeNext(n, 0);
   SetNodeRecord(n, 0);
   retired_.push_back(n);
@@ -497,6 +503,7 @@ void CellStore::SetFormat(BlockHandle rec, FormatByte format) {
 }
 
 void CellStore::SetRecordRow(BlockHandle rec, int row) {
+  ++layout_generation_;
   StoreU16(memory_.WritableAddress(rec) + record::kRow, static_cast<uint16_t>(row));
 }
 

@@ -314,6 +314,11 @@ class CellStore {
   ColumnWidths& column_widths() { return widths_; }
   const ColumnWidths& column_widths() const { return widths_; }
 
+  // Moves on whenever a formula record comes or goes, formula code is
+  // rewritten, or cells change place (the structural calls below): an
+  // evaluation order worked out before may be stale.
+  uint64_t layout_generation() const { return layout_generation_; }
+
   // --- Checks -----------------------------------------------------------------
 
   // Record-level consistency: the memory manager's checks, every row list
@@ -369,6 +374,7 @@ class CellStore {
   uint32_t links_in_use_ = 0;
   uint32_t string_bytes_ = 0;  // heap bytes held by string values
   std::vector<NodeHandle> retired_;  // nodes of deleted positions, in no row
+  uint64_t layout_generation_ = 0;
 };
 
 template <class F>

@@ -422,15 +422,6 @@ void MemoryManager::ReleaseNode(NodeHandle handle) {
   }
 }
 
-bool MemoryManager::IsNodeAllocated(NodeHandle handle) const {
-  uint32_t page = handle >> 16;
-  uint32_t slot = handle & 0xFFFFu;
-  if (page >= static_cast<uint32_t>(kNodePages) || slot < 1 || slot > kSlotsPerNodePage)
-    return false;
-  if (node_page_[page] == nullptr) return false;
-  return (SlotMap(node_page_[page]) >> (slot - 1)) & 1;
-}
-
 void MemoryManager::ResetNodePages() {
   for (int page = 0; page < node_page_limit_; ++page) {
     if (node_page_[page] == nullptr) continue;

@@ -32,7 +32,7 @@
 // Free bytes: the pool starts with page count x page size free and every
 //   allocation or release moves that figure by the rounded size; the pool
 //   refuses every request while 9000 or fewer bytes are free. The heap has a
-//   fixed budget (400,000 bytes by default) charged by the structures that
+//   fixed budget (16 MiB by default) charged by the structures that
 //   live in conventional memory (row groups, dependents links, string values,
 //   the node-page cache, swap buffers, heap blocks).
 #pragma once
@@ -67,7 +67,8 @@ struct PoolOptions {
   // The emulated expanded memory: pages free at start (0: no EMS driver).
   int ems_pages = 499;
   // The conventional heap budget in bytes.
-  uint32_t heap_budget = 400000;
+  static constexpr uint32_t kDefaultHeapBudget = 16u << 20;
+  uint32_t heap_budget = kDefaultHeapBudget;
   // Where the swap file is registered for removal on a fatal signal (may be
   // null; the file is then removed only at exit).
   CleanupRegistry* cleanup = nullptr;
@@ -158,8 +159,16 @@ class MemoryManager {
     }
     return node_page_[handle >> 16] + (handle & 0xFFFFu) * kNodeSize;
   }
-  // Whether a handle names an allocated node slot (for checks, not hot paths).
-  bool IsNodeAllocated(NodeHandle handle) const;
+  // Whether a handle names an allocated node slot: the check every handle
+  // read from formula code passes, so it is inline. Byte 1 + (slot - 1) / 8
+  // of the page header holds the slot's bit.
+  bool IsNodeAllocated(NodeHandle handle) const {
+    const uint32_t page = handle >> 16;
+    const uint32_t slot = (handle & 0xFFFFu) - 1;
+    if (page >= static_cast<uint32_t>(kNodePages) || slot >= kSlotsPerNodePage) return false;
+    const uint8_t* header = node_page_[page];
+    return header != nullptr && ((header[1 + (slot >> 3)] >> (slot & 7)) & 1) != 0;
+  }
   // Empties every node page and gives their backing blocks back.
   void ResetNodePages();
   bool node_pages_exhausted() const { return node_pages_exhausted_; }

@@ -204,7 +204,7 @@ TEST_F(AuditFixture, TraceHighlightsDependentsAndCleansUp) {
 
 TEST_F(AuditFixture, MarksAreSetNotToggled) {
   Formula(At(4, 4), "+E5+A1+A1");  // depends on itself and twice on A1
-  TraceMarks marks(store);
+  TraceMarks marks(store, engine.dependencies());
   EXPECT_EQ(marks.Mark(At(4, 4)), 1);
   EXPECT_EQ(TraceMarkAt(store, At(4, 4)), 1);  // traced wins over dependent
   EXPECT_EQ(marks.Mark(At(0, 0)), 5);          // B1 C1 D1 B2 E5, E5 once
@@ -217,7 +217,7 @@ TEST_F(AuditFixture, MarksAreSetNotToggled) {
   ExpectNoMarks();
   // A marked record replaced meanwhile, and marks left when the object goes.
   {
-    TraceMarks scoped(store);
+    TraceMarks scoped(store, engine.dependencies());
     scoped.Mark(At(0, 0));
     Number(At(1, 0), 5);
   }
@@ -294,7 +294,7 @@ class CrossRefFixture : public AuditFixture {
     layout.file_name = "C:\\DATA\\BUDGET.WKS";
     layout.left_margin = margin;
     std::string out;
-    WriteCrossReference(store, range, layout, [&](std::string_view line) {
+    WriteCrossReference(store, engine.dependencies(), range, layout, [&](std::string_view line) {
       out += line;
       out += "|\n";  // shows the trailing blanks
     });

@@ -86,13 +86,7 @@ struct StructureFixture : CommandFixture {
     std::vector<std::pair<NodeHandle, std::vector<NodeHandle>>> stack;
     auto dependents_of = [&](NodeHandle n) {
       std::vector<NodeHandle> out;
-      const BlockHandle rec = store.memory().IsNodeAllocated(n) ? store.NodeRecord(n) : 0;
-      if (rec != 0) {
-        store.ForEachDependent(rec, [&](NodeHandle d) {
-          out.push_back(d);
-          return true;
-        });
-      }
+      engine.dependencies().ForEachDependent(n, [&](NodeHandle d) { out.push_back(d); });
       return out;
     };
     bool cycle = false;

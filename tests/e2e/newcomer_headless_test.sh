@@ -12,8 +12,11 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 snap() { awk -v n="$2" 'BEGIN { RS = "\f\n" } NR == n { printf "%s", $0 }' "$1"; }
 # run NAME KEYS: the final screen in NAME.txt, the events in NAME.ev
+# run NAME KEYS [OPTIONS...]
 run() {
-  "$planix" --headless --screen="$work/$1.txt" --events="$work/$1.ev" --keys="$2"
+  name=$1 keys=$2
+  shift 2
+  "$planix" --headless --screen="$work/$name.txt" --events="$work/$name.ev" --keys="$keys" "$@"
 }
 beeps() { grep -c '^beep$' "$work/$1.ev"; }
 row() { tail -n 25 "$work/$1.txt" | sed -n "$2p"; }
@@ -42,7 +45,7 @@ row names 1 | grep -q 'A4: +TOTALS' || fail "the chosen name is not inserted"
 
 # An entry that runs out of memory is given up; the gauge reads again and
 # the next entry works.
-run memory '+A1*2/CB1..Z8192{Enter}{Snap}{Esc}{Right}5{Enter}'
+run memory '+A1*2/@SUM(C1..E4000)+Z9{Enter}{Snap}{Esc}{Right}5{Enter}' --ems-pages=2
 grep -q 'Unable to Allocate Cell' "$work/memory.txt" || fail "no 'Unable to Allocate Cell'"
 row memory 3 | grep -q '^▐   1│ *5 ' || fail "A1 should be empty and B1 hold 5"
 row memory 25 | grep -q 'Free:100%' || fail "the memory gauge should read 100% again"

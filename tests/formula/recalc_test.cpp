@@ -69,18 +69,28 @@ TEST(Recalc, CircularReferencesAreCutWhereTheWalkMeetsAVisitedCell) {
   EXPECT_EQ(s.Value("C1"), "2");
 }
 
-TEST(Recalc, RangesEnterEveryCellOrOnlyTheCorners) {
+TEST(Recalc, RangesAreKeptOnceOrEnterOnlyTheCorners) {
   {
     Sheet s;
     s.Enter("B1", "@SUM(A1..A100)");
     EXPECT_EQ(DependentsOf(s, "A1"), std::vector<std::string>{"B1"});
-    EXPECT_EQ(DependentsOf(s, "A50"), std::vector<std::string>{"B1"});
-    BlockHandle a50 = s.store.FindCell(Sheet::At("A50"));
-    ASSERT_NE(a50, 0u);
-    EXPECT_EQ(s.store.KindOfRecord(a50), CellKind::kBlank);
-    EXPECT_EQ(s.store.FormatOf(a50), kUnprotectedDefaultFormat);
+    EXPECT_EQ(DependentsOf(s, "A100"), std::vector<std::string>{"B1"});
+    // One entry for the range; no placeholders inside it.
+    EXPECT_EQ(s.engine.dependencies().ranges().size(), 1u);
+    EXPECT_EQ(s.store.FindNode(Sheet::At("A50")), 0u);
+    BlockHandle a100 = s.store.FindCell(Sheet::At("A100"));
+    ASSERT_NE(a100, 0u);
+    EXPECT_EQ(s.store.KindOfRecord(a100), CellKind::kBlank);
     s.Number("A50", 7);
     EXPECT_EQ(s.Value("B1"), "7");
+    EXPECT_EQ(DependentsOf(s, "A50"), std::vector<std::string>{"B1"});
+    EXPECT_TRUE(s.engine.HasDependents(s.Node("A50")));
+    // Freed again (an empty source copied over it), it still recalculates
+    // the sum.
+    ASSERT_TRUE(s.store.FreeCell(Sheet::At("A50")).ok());
+    s.engine.RecalcRange(RangeRef::Of(Sheet::At("A50")));
+    EXPECT_EQ(s.Value("B1"), "0");
+    EXPECT_EQ(s.engine.dependencies().Check(), "");
   }
   {
     Sheet s;
@@ -88,6 +98,7 @@ TEST(Recalc, RangesEnterEveryCellOrOnlyTheCorners) {
     s.Enter("B1", "@SUM(A100..A1)");
     EXPECT_EQ(DependentsOf(s, "A1"), std::vector<std::string>{"B1"});
     EXPECT_EQ(DependentsOf(s, "A100"), std::vector<std::string>{"B1"});
+    EXPECT_EQ(s.engine.dependencies().ranges().size(), 0u);
     EXPECT_EQ(s.store.FindNode(Sheet::At("A50")), 0u);
     s.Number("A50", 7);
     EXPECT_TRUE(DependentsOf(s, "A50").empty());
@@ -95,6 +106,51 @@ TEST(Recalc, RangesEnterEveryCellOrOnlyTheCorners) {
     s.engine.Recalculate();
     EXPECT_EQ(s.Value("B1"), "7");
   }
+}
+
+// A column of running totals, B(k) = @SUM($A$1..A(k)), over the whole sheet
+// with the default budgets: memory grows with the formulas, an edit at the
+// top reaches every total, and a full recalculation (its order kept from
+// the first) agrees.
+TEST(Recalc, RunningTotalsDownTheWholeSheet) {
+  Sheet s;
+  const uint32_t heap_before = s.memory.HeapFree();
+  for (int row = 1; row <= kRowCount; ++row) {
+    const std::string r = std::to_string(row);
+    s.Number("A" + r, row % 1000);
+    s.Formula("B" + r, "@SUM($A$1..A" + r + ")");
+  }
+  // Two corner links and one range entry per formula (and the links' list
+  // of $A$1), nothing per cell inside the ranges.
+  EXPECT_LT(heap_before - s.memory.HeapFree(), static_cast<uint32_t>(kRowCount) * 64);
+  EXPECT_EQ(s.engine.dependencies().ranges().size(), static_cast<size_t>(kRowCount - 1));
+  auto expect_totals = [&](double first) {
+    double running = 0;
+    for (int row = 1; row <= kRowCount; ++row) {
+      running += row == 1 ? first : row % 1000;
+      if (row % 97 == 1 || row == kRowCount) {
+        ASSERT_EQ(s.Number("B" + std::to_string(row)), running) << row;
+      }
+    }
+  };
+  expect_totals(1);
+  s.Number("A1", 5000);
+  EXPECT_EQ(s.engine.recalculator().evaluated(), static_cast<size_t>(kRowCount));
+  expect_totals(5000);
+  s.engine.set_manual(true);
+  s.Number("A1", 2);
+  s.engine.Recalculate();
+  EXPECT_FALSE(s.engine.recalculator().reused_order());
+  expect_totals(2);
+  s.Number("A1", 3);
+  s.engine.Recalculate();
+  EXPECT_TRUE(s.engine.recalculator().reused_order());
+  expect_totals(3);
+  s.Formula("C1", "+B8192");  // a new formula: the order is worked out again
+  s.engine.Recalculate();
+  EXPECT_FALSE(s.engine.recalculator().reused_order());
+  EXPECT_EQ(s.Number("C1"), s.Number("B8192"));
+  EXPECT_EQ(s.engine.dependencies().Check(), "");
 }
 
 TEST(Recalc, DependentsListsKeepTheirOrder) {

@@ -376,15 +376,18 @@ TEST(CellEntry, ProtectedCellShowsTheErrorAndKeepsTheCell) {
   EXPECT_EQ(rig.Label(kA1), "'keep");
 }
 
-// A formula whose range needs more placeholders than there are nodes: the
-// entry is given up, and with its memory back the gauge reads full again.
+// A formula whose range reaches more rows than two pages of expanded memory
+// can index: the entry is given up, and with its memory back the gauge
+// reads as before.
 TEST(CellEntry, EntryThatRunsOutOfMemoryIsGivenUpAndTheGaugeRecovers) {
-  EntryRig rig;
+  PoolOptions small;
+  small.ems_pages = 2;
+  EntryRig rig(small);
   const std::string gauge = rig.Chars(kMemoryGaugeColumn, 24, 4);
-  rig.Type("+A1*2/CB1..Z8192{Enter}");
+  rig.Type("+A1*2/@SUM(C1..E4000)+Z9{Enter}");
   EXPECT_EQ(rig.errors_shown, std::vector<std::string>{"Unable to Allocate Cell"});
   EXPECT_FALSE(rig.Exists(kA1));
-  EXPECT_FALSE(rig.Exists(At(79, 0)));  // CB1
+  EXPECT_FALSE(rig.Exists(At(25, 8)));  // Z9
   EXPECT_EQ(rig.Chars(kMemoryGaugeColumn, 24, 4), gauge);
   rig.Type("{Right}5{Enter}");
   EXPECT_EQ(rig.Value(At(1, 0)), 5);

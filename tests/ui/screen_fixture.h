@@ -156,14 +156,16 @@ struct ScreenRig {
 };
 
 struct SheetRig : ScreenRig {
-  explicit SheetRig(MachineOptions options = {}, std::unique_ptr<FrontEnd> front = nullptr)
-      : ScreenRig(std::move(options), std::move(front)) {
+  explicit SheetRig(MachineOptions options = {}, std::unique_ptr<FrontEnd> front = nullptr,
+                    PoolOptions pool_options = {})
+      : ScreenRig(std::move(options), std::move(front)), pool(std::move(pool_options)) {
     settings.memory_total = memory.TotalFree();
     display.RedrawScreen();
   }
 
+  PoolOptions pool;
   ErrorState errors;
-  MemoryManager memory{errors, PoolOptions{}};
+  MemoryManager memory{errors, pool};
   CellStore store{memory, errors};
   DisplaySettings settings;
   WorksheetDisplay display{screen, store, settings};
@@ -184,8 +186,9 @@ struct SheetRig : ScreenRig {
 };
 
 struct TypingRig : SheetRig {
-  explicit TypingRig(MachineOptions options = {}, std::unique_ptr<FrontEnd> front = nullptr)
-      : SheetRig(std::move(options), std::move(front)) {}
+  explicit TypingRig(MachineOptions options = {}, std::unique_ptr<FrontEnd> front = nullptr,
+                     PoolOptions pool_options = {})
+      : SheetRig(std::move(options), std::move(front), std::move(pool_options)) {}
 
   KeyInput keys{machine, screen};
   FormulaEngine engine{store, errors};
@@ -225,9 +228,9 @@ struct TypingRig : SheetRig {
 // program's waits until it runs out; the screen then shows what the user
 // would see at that moment. Errors shown by storing are collected (and beep).
 struct EntryRig : TypingRig {
-  EntryRig()
+  explicit EntryRig(PoolOptions pool_options = {})
       : TypingRig(QuietMachineOptions(DosDateTime{2000, 1, 1, 12, 0, 0}),
-                  std::make_unique<LateScriptFrontEnd>()),
+                  std::make_unique<LateScriptFrontEnd>(), std::move(pool_options)),
         front(static_cast<LateScriptFrontEnd*>(machine.front_end())) {
     display.hooks().formula_text = [this](CellRef cell) {
       const BlockHandle record = store.FindCell(cell);

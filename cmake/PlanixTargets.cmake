@@ -55,6 +55,10 @@ function(planix_test_pch)
     PLANIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLANIX_BUILD_DIR="${CMAKE_BINARY_DIR}")
   target_compile_options(planix_test_pch PRIVATE ${PLANIX_TEST_OPTIONS})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # No time stamp in the header, so it is the same file on every build.
+    target_compile_options(planix_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
   set_target_properties(planix_test_pch PROPERTIES UNITY_BUILD OFF)
   target_precompile_headers(planix_test_pch PRIVATE
     <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem>

@@ -18,9 +18,9 @@ endfunction()
 #   A GoogleTest program registered with CTest case by case. Tests run with the
 #   build directory (HomeDir) as their working directory. Each test file stays
 #   a program of its own: test files may define helpers of the same name, and
-#   no test sees another's. They share one precompiled header (GoogleTest and
-#   the standard library, see planix_test_pch below), which is most of what a
-#   test file costs to compile; test programs are not unity-built.
+#   no test sees another's, so test programs are not unity-built. They share
+#   one precompiled header (GoogleTest and the standard library, see
+#   planix_test_pch below), the part every test file would parse again.
 function(planix_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   planix_test_pch()

@@ -5,7 +5,7 @@
 #
 #   scripts/run-fuzzers.sh [--merge] [BUILD_DIR]     (BUILD_DIR: build-asan)
 #
-#   FUZZ_SECONDS  time per target, in seconds (15; with --merge 180)
+#   FUZZ_SECONDS  time per target, in seconds (30; with --merge 180)
 #   FUZZ_JOBS     targets fuzzed side by side (the number of processors)
 #   FUZZ_TARGETS  the targets to run, by name (all of them)
 #   --merge       then adds to fuzz/corpus/<target>/ the inputs found that
@@ -61,7 +61,7 @@ build=${1:-build-asan}
 if [ "$mode" = merge ]; then
   FUZZ_SECONDS=${FUZZ_SECONDS:-180}
 else
-  FUZZ_SECONDS=${FUZZ_SECONDS:-15}
+  FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 fi
 export FUZZ_SECONDS
 jobs=${FUZZ_JOBS:-$(nproc)}

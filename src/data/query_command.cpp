@@ -19,7 +19,7 @@ namespace planix {
 
 namespace {
 
-enum QueryWord { kInput = 1, kOutput = 2, kCriteria = 3, kFind = 4, kExtract = 5, kReset = 6 };
+enum QueryWord { kInput = 1, kOutput = 2, kCriteria = 3, kFind = 4, kExtract = 5, kQueryReset = 6 };
 
 constexpr int kPollEvery = 64;
 
@@ -169,7 +169,7 @@ MenuAfter QueryCommand(CommandContext& context) {
         context.jobs.Beep();
         return MenuAfter::kClose;
       }
-      case kReset:
+      case kQueryReset:
         query = QuerySettings{};
         break;
       default:

@@ -16,7 +16,7 @@ namespace planix {
 
 namespace {
 
-enum SortWord { kData = 1, kFirstKey = 2, kReset = 6, kGo = 7, kQuit = 8 };
+enum SortWord { kData = 1, kFirstKey = 2, kSortReset = 6, kGo = 7, kQuit = 8 };
 
 constexpr std::array<std::string_view, SortSettings::kKeyCount> kKeyPrompts = {
     "Indicate PRIME Key", "Indicate SECOND Key", "Indicate THIRD Key", "Indicate FOURTH Key"};
@@ -93,7 +93,7 @@ MenuAfter SortCommand(CommandContext& context) {
       context.dialogue.AskRangeWithDefault(kDataPrompt, sort.data, 0);
     } else if (choice >= kFirstKey && choice < kFirstKey + SortSettings::kKeyCount) {
       AskKey(context, choice - kFirstKey);
-    } else if (choice == kReset) {
+    } else if (choice == kSortReset) {
       sort.data = RangeRef::None();
       for (SortKey& key : sort.keys) key.range = RangeRef::None();
     } else if (choice == kGo) {

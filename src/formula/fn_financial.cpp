@@ -8,7 +8,6 @@
 namespace planix {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxIrrSteps = 25;
 constexpr double kIrrTolerance = 0.00001;
 

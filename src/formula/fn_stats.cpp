@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "formula/real_math.h"
+
 namespace planix {
 
 void ListStats::Add(double v) {
@@ -18,7 +20,6 @@ void ListStats::Add(double v) {
 }
 
 double ListStats::Result() const {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   switch (aggregate_) {
     case Aggregate::kSum:
       return sum_;

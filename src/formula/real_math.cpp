@@ -5,7 +5,6 @@
 namespace planix {
 
 double Power(double base, double exponent) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   // Callers form exponents such as 1 / n, which is infinite for n = 0; an
   // infinite exponent would never halve to an end below.
   if (!std::isfinite(base) || !std::isfinite(exponent)) return kNaN;

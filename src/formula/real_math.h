@@ -5,8 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace planix {
+
+// The NaN a computation answers with when its result is ERR.
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The small-integer value of a number: rounded to the nearest integer
 // (halves away from zero) when its magnitude is below 32767, otherwise 1.

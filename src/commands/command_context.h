@@ -20,6 +20,7 @@ class ConfigBlock;
 class Dialogue;
 class EntryStore;
 class FormulaEngine;
+class GraphState;
 class JobServices;
 class RangeNameTable;
 class SheetWindow;
@@ -82,6 +83,9 @@ struct CommandContext {
   // The settings block; a command that changes it calls
   // hooks.layout_changed. Null: no settings to change.
   ConfigBlock* config = nullptr;
+  // The current graph and the named graphs (graph/graph_state.h). Null: the
+  // graph commands end at once.
+  GraphState* graph = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

@@ -47,11 +47,14 @@ void GraphFileGroup::Read(WksPart part, uint8_t opcode, std::span<const uint8_t>
                           const WksReadInfo& info) {
   NamedGraphTable& named = graphs_.named();
   if (part == WksPart::kStandard) {
-    if (data.size() >= kSkipGraphFrom) return;
     if (opcode == wks::kGraph) {
+      if (data.size() >= kSkipGraphFrom) return;
       graphs_.current().ApplyStandardRecord(data, info.settings_name_seen);
     } else if (opcode == wks::kNamedGraph) {
-      if (data.size() <= kNameField || named.count() >= NamedGraphTable::kMaxGraphs) return;
+      if (data.size() <= kNameField || data.size() >= kNameField + kSkipGraphFrom ||
+          named.count() >= NamedGraphTable::kMaxGraphs) {
+        return;
+      }
       std::string name;
       for (size_t i = 0; i < kNameField && data[i] != 0; ++i) {
         name.push_back(static_cast<char>(data[i]));

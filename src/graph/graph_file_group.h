@@ -7,7 +7,8 @@
 // bytes. Extension part: record 45, the current graph's bytes 441..553, and
 // one record 46 per named graph in table order with its bytes 441..553.
 //
-// Reading: a record 45 of 440 bytes or more is skipped; one written before
+// Reading: a record 45 of 440 bytes or more is skipped, and so is a
+// record 46 whose graph bytes are that long; one written before
 // the settings pseudo-name (another program's file) keeps only the grid bits
 // of its display flags. Records 46 beyond the 50th graph are skipped. The
 // extension records 46 go to the named graphs in table order while graphs

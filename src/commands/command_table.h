@@ -198,8 +198,8 @@ inline constexpr std::array<CommandRow, kMenuCommandCount> kMenuCommands{{
     CommandRow{154, CommandGroup::kWindows, false, "number of panels"},
     CommandRow{155, CommandGroup::kShell, false, "add-in list"},
     CommandRow{156, CommandGroup::kShell, false, "save the configuration"},
-    CommandRow{157, CommandGroup::kGraph, false, "graph output device"},
-    CommandRow{158, CommandGroup::kGraph, false, "graph output port"},
+    CommandRow{157, CommandGroup::kGraph, true, "graph output device"},
+    CommandRow{158, CommandGroup::kGraph, true, "graph output port"},
     CommandRow{159, CommandGroup::kStructure, true, "value copy FORMULA"},
     CommandRow{160, CommandGroup::kShell, false, "command-line options"},
 }};

@@ -9,7 +9,7 @@ namespace planix {
 
 namespace {
 
-constexpr std::array<CommandBinding, 22> kBindings = {{
+constexpr std::array<CommandBinding, 24> kBindings = {{
     {49, GraphTypeCommand},
     {50, GraphRangeXCommand},
     {51, GraphRangeACommand},
@@ -32,6 +32,8 @@ constexpr std::array<CommandBinding, 22> kBindings = {{
     {125, DataMarksCommand},
     {126, LineStylesCommand},
     {139, FontSizesCommand},
+    {157, PrinterModelCommand},
+    {158, PrinterPortCommand},
 }};
 
 constexpr int kTypeItem = 49;

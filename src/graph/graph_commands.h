@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "commands/command_context.h"
 
@@ -41,5 +42,14 @@ MenuAfter FillPatternsCommand(CommandContext& context);     // 124
 MenuAfter DataMarksCommand(CommandContext& context);        // 125
 MenuAfter LineStylesCommand(CommandContext& context);       // 126
 MenuAfter FontSizesCommand(CommandContext& context);        // 139
+MenuAfter PrinterModelCommand(CommandContext& context);     // 157
+MenuAfter PrinterPortCommand(CommandContext& context);      // 158
+
+// The graph printer models 1..17 of the printer-model list, and the printer
+// class each is plotted with (3 nine-pin, 11 24-pin, 15 ProPrinter, 16
+// Okidata, 17 HP); empty and 0 outside.
+inline constexpr int kPrinterModels = 17;
+std::string_view PrinterModelName(int model);
+int PrinterModelClass(int model);
 
 }  // namespace planix

@@ -99,7 +99,8 @@ MenuAfter LineFormatCommand(CommandContext& context) {
 MenuAfter TitlesCommand(CommandContext& context) {
   if (context.graph == nullptr) return MenuAfter::kStay;
   GraphSettings& g = context.graph->current();
-  const std::array<std::string_view, 4> names = {"MAIN", "SECOND", "X-AXIS", "Y-AXIS"};
+  const std::array<std::string_view, 4> names = {
+      context.graph->alternate_names ? "FIRST" : "MAIN", "SECOND", "X-AXIS", "Y-AXIS"};
   std::vector<BoxField> fields;
   for (int i = 0; i < 4; ++i) {
     fields.push_back(BoxField{std::string(names[static_cast<size_t>(i)]), true, g.Title(i)});
@@ -240,7 +241,7 @@ MenuAfter FontSizesCommand(CommandContext& context) {
   if (context.graph == nullptr) return MenuAfter::kStay;
   GraphSettings& g = context.graph->current();
   const std::array<std::string_view, kFontItems> labels = {
-      "Main", "Second", "X-axis", "Y-axis", "Legend", "Values", "Labels"};
+      context.graph->alternate_names ? "First" : "Main", "Second", "X-axis", "Y-axis", "Legend", "Values", "Labels"};
   constexpr int kQuit = kFontItems + 1;
   int choice = 1;
   for (;;) {

@@ -53,6 +53,9 @@ class GraphState {
 
   // The axis the scale menu chose last (its next default).
   Axis last_scale_axis = Axis::kX;
+  // With the alternate menu file the main title is called "FIRST" in the
+  // titles form and "First" in the font-size menu.
+  bool alternate_names = false;
 
  private:
   RangeRegistry& ranges_;

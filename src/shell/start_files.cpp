@@ -45,6 +45,7 @@ void Application::StartFiles() {
   // worksheet, and the graph items' statuses in the menus.
   s.graphs = std::make_unique<GraphState>(s.cells->range_registry(), &s.start.config);
   GraphState& graphs = *s.graphs;
+  graphs.alternate_names = s.start.start.alternate_menu;
   s.graphs_file = std::make_unique<GraphFileGroup>(graphs, s.files->settings());
   WorksheetFiles* sheet_files = s.files.get();
   graphs.set_overlay_source(

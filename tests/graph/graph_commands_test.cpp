@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "../commands/command_fixture.h"
+#include "commands/config_block.h"
 #include "graph/graph_state.h"
 
 namespace planix {
@@ -115,8 +116,10 @@ TEST_F(GraphCommandTest, TitlesFormStopsAtThirtyNineCharactersAndEscKeepsThem) {
   EXPECT_EQ(forms.widths.back(), 39);
   EXPECT_EQ(g.Title(0), std::string(39, 'M'));
   EXPECT_EQ(g.Title(3), "Units");
+  graphs.alternate_names = true;
   forms.forms = {{{{1, "lost"}}, 0}};
   TitlesCommand(ctx);
+  EXPECT_EQ(forms.shown.back()[0].name, "FIRST");
   EXPECT_EQ(g.Title(0), std::string(39, 'M'));
   EXPECT_EQ(forms.shown.back()[0].value, std::string(39, 'M'));
 }
@@ -217,6 +220,39 @@ TEST_F(GraphCommandTest, RangeRefreshDropsRangesOffTheSheet) {
   g.SetRange(0, RangeRef{0, 0, 0, 9000});
   EXPECT_EQ(GraphRangeRefreshCommand(ctx), MenuAfter::kClose);
   EXPECT_FALSE(g.Range(0).IsSet());
+}
+
+TEST_F(GraphCommandTest, PrinterModelSetsModelClassAndTheProPrintersPica) {
+  ConfigBlock config;
+  ctx.config = &config;
+  forms.picks = {8};
+  PrinterModelCommand(ctx);
+  EXPECT_EQ(forms.asked.back(), "  Printer or Output ");
+  EXPECT_EQ(forms.pick_items.size(), 17u);
+  EXPECT_EQ(config.GraphOutputDevice(), 8);
+  EXPECT_EQ(config.GraphPrinterIndex(), 15);
+  EXPECT_EQ(config.GraphPrinterString(GraphPrinterFamily::kEpson24Pin, 5), "\x1bI\x02");
+  forms.picks = {7};
+  PrinterModelCommand(ctx);
+  EXPECT_EQ(config.GraphPrinterIndex(), 11);
+  EXPECT_EQ(config.GraphPrinterString(GraphPrinterFamily::kEpson24Pin, 5), "\x1bP");
+  forms.picks = {-1};
+  PrinterModelCommand(ctx);
+  EXPECT_EQ(config.GraphOutputDevice(), 7);
+  for (int model = 1; model <= kPrinterModels; ++model) {
+    EXPECT_NE(PrinterModelClass(model), 0) << model;
+  }
+}
+
+TEST_F(GraphCommandTest, PrinterPortMarksTheCurrentPort) {
+  ConfigBlock config;
+  ctx.config = &config;
+  forms.choices = {3};
+  PrinterPortCommand(ctx);
+  EXPECT_EQ(forms.asked.back(), std::string("1)Lpt1\0<\0ON\0> 2)Lpt2 3)File ", 28));
+  EXPECT_EQ(config.PrintPort(), 3);
+  PrinterPortCommand(ctx);  // ESC
+  EXPECT_EQ(config.PrintPort(), 3);
 }
 
 // --- Named graphs ---

@@ -21,6 +21,7 @@ class DataSettings;
 class Dialogue;
 class EntryStore;
 class FormulaEngine;
+class GraphState;
 class JobServices;
 class RangeNameTable;
 class SheetWindow;
@@ -86,6 +87,9 @@ struct CommandContext {
   // The sort and query ranges (data/data_settings.h). Null: the data
   // commands end at once.
   DataSettings* data = nullptr;
+  // The current graph and the named graphs (graph/graph_state.h). Null: the
+  // graph commands end at once.
+  GraphState* graph = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

@@ -116,6 +116,21 @@ class Dialogue {
                              std::string_view mask) = 0;
   virtual bool CommandDone() const = 0;
 
+  // Edits one attribute byte, foreground in the low four bits, background in
+  // the high four: mode 2 for screen colours, mode 1 for graph colours;
+  // `name` is the item's. False after ESC, with `colour` as it was. The
+  // screen layer shows its swatch chooser; without one the byte is asked
+  // for as a number.
+  virtual bool ChooseColour(uint8_t& colour, int mode, std::string_view name) {
+    (void)mode;
+    int value = colour;
+    if (!AskInteger(0, 255, std::string(" Select ").append(name).append(" Color "), value)) {
+      return false;
+    }
+    colour = static_cast<uint8_t>(value);
+    return true;
+  }
+
   // The descriptions of `count` consecutive message-table entries.
   std::vector<std::string> MessageEntries(int first, int count) {
     std::vector<std::string> out;

@@ -23,6 +23,8 @@
 #include "data/data_settings_group.h"
 #include "files/worksheet_files.h"
 #include "macro/macro_engine.h"
+#include "graph/graph_file_group.h"
+#include "graph/graph_state.h"
 #include "shell/audit_screen.h"
 #include "shell/names_file_group.h"
 #include "shell/window_bridge.h"
@@ -70,6 +72,8 @@ struct Application::State {
   std::unique_ptr<DataSettings> data;
   std::unique_ptr<DataSettingsGroup> data_file;
   std::unique_ptr<MacroEngine> macro;
+  std::unique_ptr<GraphState> graphs;
+  std::unique_ptr<GraphFileGroup> graphs_file;
   std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 

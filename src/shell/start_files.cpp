@@ -5,6 +5,7 @@
 
 #include "commands/file_commands.h"
 #include "files/worksheet_files.h"
+#include "graph/graph_commands.h"
 #include "shell/application.h"
 #include "shell/application_state.h"
 #include "commands/config_block.h"
@@ -53,6 +54,36 @@ void Application::StartFiles() {
   };
 
   s.commands->files = s.files.get();
+
+  // The graphs: their records in the worksheet file, the overlay kept in the
+  // file's settings pseudo-name (FFh there for none), a reset with every new
+  // worksheet, and the graph items' statuses in the menus.
+  s.graphs = std::make_unique<GraphState>(s.cells->range_registry(), &s.start.config);
+  GraphState& graphs = *s.graphs;
+  graphs.alternate_names = s.start.start.alternate_menu;
+  s.graphs_file = std::make_unique<GraphFileGroup>(graphs, s.files->settings());
+  WorksheetFiles* sheet_files = s.files.get();
+  graphs.set_overlay_source(
+      [sheet_files] {
+        const int overlay = sheet_files->flags().graph_overlay;
+        return overlay == kNoGraphOverlay ? 0 : overlay;
+      },
+      [sheet_files](int overlay) {
+        WorksheetFlags flags = sheet_files->flags();
+        flags.graph_overlay = overlay == 0 ? kNoGraphOverlay : overlay;
+        sheet_files->set_flags(flags);
+      });
+  s.commands->graph = &graphs;
+  std::function<void()> previous = s.commands->hooks.new_worksheet;
+  s.commands->hooks.new_worksheet = [previous, &graphs] {
+    if (previous) previous();
+    graphs.NewWorksheet();
+  };
+  std::function<std::string(int)> suffix = s.menus->hooks().item_suffix;
+  s.menus->hooks().item_suffix = [suffix, &graphs](int item) {
+    std::string status = GraphItemStatus(graphs, item);
+    return status.empty() && suffix ? suffix(item) : status;
+  };
 }
 
 void Application::AutoLoad() {

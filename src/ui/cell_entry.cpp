@@ -5,7 +5,7 @@
 #include "formula/formula_engine.h"
 #include "platform/keyboard.h"
 #include "store/cell_store.h"
-#include "ui/control_panel.h"
+#include "store/control_panel_text.h"
 #include "ui/cursor_movement.h"
 #include "ui/edit_line.h"
 #include "ui/key_input.h"

@@ -21,6 +21,7 @@ class Dialogue;
 class EntryStore;
 class FormulaEngine;
 class JobServices;
+class PrintSession;
 class RangeNameTable;
 class SheetWindow;
 class WorksheetFiles;
@@ -82,6 +83,9 @@ struct CommandContext {
   // The settings block; a command that changes it calls
   // hooks.layout_changed. Null: no settings to change.
   ConfigBlock* config = nullptr;
+  // The print settings, the print file and the print job's output
+  // (print/print_session.h). Null: the print commands end at once.
+  PrintSession* print = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

@@ -20,6 +20,8 @@
 #include "commands/command_context.h"
 #include "commands/range_names.h"
 #include "files/worksheet_files.h"
+#include "print/print_file_group.h"
+#include "print/print_session.h"
 #include "shell/audit_screen.h"
 #include "shell/names_file_group.h"
 #include "shell/window_bridge.h"
@@ -64,6 +66,8 @@ struct Application::State {
   WindowBridge window_bridge;
   std::unique_ptr<WorksheetFiles> files;
   std::unique_ptr<NamesFileGroup> names_file;
+  std::unique_ptr<PrintSession> print;
+  std::unique_ptr<PrintFileGroup> print_file;
   std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 

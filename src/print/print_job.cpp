@@ -46,6 +46,7 @@ PrintJob::PrintJob(CommandContext& context, PrintSession& session)
   date_ = DateText(now, DateForm::kDayMonYear);
   margin_text_.assign(std::min(static_cast<size_t>(std::max(settings_.left(), 0)), kMaxMarginText),
                       ' ');
+  page_margin_ = margin_text_;
 }
 
 // --- Output ---------------------------------------------------------------------------------
@@ -80,7 +81,7 @@ void PrintJob::EmptyLine() {
 }
 
 void PrintJob::PageLine(std::string_view text) {
-  line_.assign(margin_text_);
+  line_.assign(page_margin_);
   line_.append(LayOutPageLine(text, settings_.right() - settings_.left(), date_,
                               settings_.current_page));
   line_.append(kLineEnd);

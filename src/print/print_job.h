@@ -71,7 +71,11 @@ class PrintJob {
   CommandContext& context_;
   PrintSession& session_;
   PrintSettings& settings_;
+  // The left margin of body lines (empty while a page is ejected) and of
+  // the header and footer lines (always the margin, so an ejected page's
+  // footer stands where every other page's does).
   std::string margin_text_;
+  std::string page_margin_;
   std::string date_;
   bool stop_ = false;
   int last_page_ = 1;

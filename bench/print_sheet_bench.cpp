@@ -105,7 +105,9 @@ void BM_PrintSheetToFile(benchmark::State& state) {
     if (!store.StoreNumber(Cell(0, r), r % 97).ok()) std::abort();
     for (int c = 1; c <= 12; ++c) {
       std::string text = "+";
-      text.append(CellAddressText(Cell(0, r))).append("*2+").append(CellAddressText(Cell(c - 1, r)));
+      text.append(CellAddressText(Cell(0, r)))
+          .append("*2+")
+          .append(CellAddressText(Cell(c - 1, r)));
       if (!engine.EnterFormula(Cell(c, r), text).ok()) std::abort();
     }
   }

@@ -2,31 +2,32 @@
 
 #include <array>
 
-#include "store/cell_ref.h"
-
 #include "print/print_routines.h"
 #include "print/print_session.h"
+#include "store/cell_ref.h"
 
 namespace planix {
 
 namespace {
 
 constexpr std::array kBindings{
-    CommandBinding{64, PrintToPrinterCommand},   CommandBinding{65, PrintToFileCommand},
-    CommandBinding{66, PrintAppendFileCommand},  CommandBinding{67, PrintRangeCommand},
-    CommandBinding{68, PrintBordersCommand},     CommandBinding{69, PrintLineCommand},
-    CommandBinding{70, PrintPageCommand},        CommandBinding{72, PrintAlignCommand},
-    CommandBinding{73, PrintGoCommand},          CommandBinding{74, PrintCloseFileCommand},
-    CommandBinding{75, PrintMarginsCommand},     CommandBinding{76, PrintSetupCommand},
-    CommandBinding{77, PrintPitchCommand},       CommandBinding{78, PrintHeaderCommand},
-    CommandBinding{79, PrintFooterCommand},      CommandBinding{80, PrintModeMarkerCommand},
-    CommandBinding{113, PrintFormattedCommand},  CommandBinding{114, PrintListingCommand},
+    CommandBinding{64, PrintToPrinterCommand},    CommandBinding{65, PrintToFileCommand},
+    CommandBinding{66, PrintAppendFileCommand},   CommandBinding{67, PrintRangeCommand},
+    CommandBinding{68, PrintBordersCommand},      CommandBinding{69, PrintLineCommand},
+    CommandBinding{70, PrintPageCommand},         CommandBinding{72, PrintAlignCommand},
+    CommandBinding{73, PrintGoCommand},           CommandBinding{74, PrintCloseFileCommand},
+    CommandBinding{75, PrintMarginsCommand},      CommandBinding{76, PrintSetupCommand},
+    CommandBinding{77, PrintPitchCommand},        CommandBinding{78, PrintHeaderCommand},
+    CommandBinding{79, PrintFooterCommand},       CommandBinding{80, PrintModeMarkerCommand},
+    CommandBinding{113, PrintFormattedCommand},   CommandBinding{114, PrintListingCommand},
     CommandBinding{115, PrintUnformattedCommand}, CommandBinding{140, PrintWithGraphsCommand},
 };
 
 }  // namespace
 
-std::span<const CommandBinding> PrintCommandBindings() { return kBindings; }
+std::span<const CommandBinding> PrintCommandBindings() {
+  return kBindings;
+}
 
 void EnterPrintMenu(PrintSession& session) {
   PrintSettings& s = session.settings();

@@ -63,9 +63,13 @@ MenuAfter PrintToPrinterCommand(CommandContext& context) {
   return MenuAfter::kParent;
 }
 
-MenuAfter PrintToFileCommand(CommandContext& context) { return ToFile(context, false); }
+MenuAfter PrintToFileCommand(CommandContext& context) {
+  return ToFile(context, false);
+}
 
-MenuAfter PrintAppendFileCommand(CommandContext& context) { return ToFile(context, true); }
+MenuAfter PrintAppendFileCommand(CommandContext& context) {
+  return ToFile(context, true);
+}
 
 MenuAfter PrintWithGraphsCommand(CommandContext& context) {
   if (context.print == nullptr) return MenuAfter::kClose;

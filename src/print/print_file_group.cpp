@@ -11,7 +11,7 @@ namespace planix {
 
 namespace {
 
-constexpr std::array<uint8_t, 6> kOpcodes = {wks::kPrintRange, wks::kFooter, wks::kHeader,
+constexpr std::array<uint8_t, 6> kOpcodes = {wks::kPrintRange, wks::kFooter,  wks::kHeader,
                                              wks::kSetup,      wks::kMargins, wks::kBorders};
 constexpr size_t kMarginsBytes = 10;
 constexpr size_t kBordersBytes = 16;
@@ -35,7 +35,9 @@ PrintFileGroup::PrintFileGroup(PrintSession& session, WksSettingsRegistry& regis
   for (uint8_t opcode : kOpcodes) registry_.Claim(WksPart::kStandard, opcode, *this);
 }
 
-PrintFileGroup::~PrintFileGroup() { registry_.Release(*this); }
+PrintFileGroup::~PrintFileGroup() {
+  registry_.Release(*this);
+}
 
 void PrintFileGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& out) {
   if (part != WksPart::kStandard) return;

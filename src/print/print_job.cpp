@@ -51,7 +51,9 @@ PrintJob::PrintJob(CommandContext& context, PrintSession& session)
 
 // --- Output ---------------------------------------------------------------------------------
 
-void PrintJob::Send(std::string_view bytes) { session_.Send(bytes); }
+void PrintJob::Send(std::string_view bytes) {
+  session_.Send(bytes);
+}
 
 std::string PrintJob::BeginOutput() {
   PrintDestination destination = settings_.destination;
@@ -82,8 +84,8 @@ void PrintJob::EmptyLine() {
 
 void PrintJob::PageLine(std::string_view text) {
   line_.assign(page_margin_);
-  line_.append(LayOutPageLine(text, settings_.right() - settings_.left(), date_,
-                              settings_.current_page));
+  line_.append(
+      LayOutPageLine(text, settings_.right() - settings_.left(), date_, settings_.current_page));
   line_.append(kLineEnd);
   Send(line_);
   ++settings_.current_line;
@@ -169,8 +171,8 @@ bool PrintJob::PrintRow(int row, int strip_offset) {
                static_cast<size_t>(border_width_), border_text_);
     line = border_text_;
   }
-  const size_t range_width = static_cast<size_t>(starts[range_.last_column + 1] -
-                                                 starts[range_.first_column]);
+  const size_t range_width =
+      static_cast<size_t>(starts[range_.last_column + 1] - starts[range_.first_column]);
   LayRowText(store, options, starts, row, range_.first_column, range_.last_column, range_width,
              row_text_);
   const size_t from = std::min(static_cast<size_t>(strip_offset), row_text_.size());

@@ -49,11 +49,12 @@ PrintSession::~PrintSession() {
 }
 
 void PrintSession::RegisterRanges() {
-  range_registration_ = store_.range_registry().Register([this](const RangeRegistry::Visitor& visit) {
-    visit(settings_.range);
-    visit(settings_.border_rows);
-    visit(settings_.border_columns);
-  });
+  range_registration_ =
+      store_.range_registry().Register([this](const RangeRegistry::Visitor& visit) {
+        visit(settings_.range);
+        visit(settings_.border_rows);
+        visit(settings_.border_columns);
+      });
 }
 
 void PrintSession::NewWorksheet(const ConfigBlock* config) {

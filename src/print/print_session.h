@@ -50,8 +50,8 @@ struct PrintHooks {
 
 // The printer's settings as the settings block holds them.
 struct PrinterChoice {
-  int port = 1;    // 1 LPT1, 2 LPT2, 3 File
-  int pitch = 1;   // 1 Pica, 2 Elite, 3 Condensed, 4 None
+  int port = 1;   // 1 LPT1, 2 LPT2, 3 File
+  int pitch = 1;  // 1 Pica, 2 Elite, 3 Condensed, 4 None
   int printer_class = printer_class::kEpson;
 };
 PrinterChoice PrinterChoiceOf(const ConfigBlock* config);

@@ -51,7 +51,8 @@ int ColumnsWidth(CellStore& store, const RangeRef& range) {
   if (!range.IsSet()) return 0;
   const RangeRef r = range.Normalized();
   const auto& starts = store.column_widths().starts();
-  return starts[static_cast<size_t>(r.last_column) + 1] - starts[static_cast<size_t>(r.first_column)];
+  return starts[static_cast<size_t>(r.last_column) + 1] -
+         starts[static_cast<size_t>(r.first_column)];
 }
 
 }  // namespace
@@ -59,8 +60,8 @@ int ColumnsWidth(CellStore& store, const RangeRef& range) {
 MenuAfter PrintRangeCommand(CommandContext& context) {
   if (context.print == nullptr) return MenuAfter::kClose;
   PrintSettings& settings = context.print->settings();
-  const int wide =
-      ColumnsWidth(context.store, settings.border_columns) + ColumnsWidth(context.store, settings.range);
+  const int wide = ColumnsWidth(context.store, settings.border_columns) +
+                   ColumnsWidth(context.store, settings.range);
   const std::string prompt = std::string(print_prompt::kRange) + std::to_string(wide) + ":Pages " +
                              std::to_string(PageEstimate(settings)) + "]";
   RangeRef range = settings.range;
@@ -72,10 +73,9 @@ MenuAfter PrintBordersCommand(CommandContext& context) {
   if (context.print == nullptr) return MenuAfter::kClose;
   PrintSettings& settings = context.print->settings();
   const int page_length = context.window.PageLength();
-  const std::string words = Word("Rows   :" + RangeTextOf(settings.border_rows, page_length)) +
-                            " " +
-                            Word("Columns:" + RangeTextOf(settings.border_columns, page_length)) +
-                            " None ";
+  const std::string words =
+      Word("Rows   :" + RangeTextOf(settings.border_rows, page_length)) + " " +
+      Word("Columns:" + RangeTextOf(settings.border_columns, page_length)) + " None ";
   const std::vector<std::string> descriptions =
       QuestionDescriptions(context.dialogue, OptionQuestion::kPrintBorders);
   const int choice = context.dialogue.ChooseOption(words, descriptions, settings.borders_choice);
@@ -105,14 +105,14 @@ MenuAfter PrintMarginsCommand(CommandContext& context) {
     value.resize(std::max<size_t>(value.size(), 5), ' ');
     words += Word(std::string(kLabels[i]) + ": " + value) + " ";
   }
-  const std::vector<std::string> descriptions(kLabels.size(), std::string(print_prompt::kMarginHelp));
+  const std::vector<std::string> descriptions(kLabels.size(),
+                                              std::string(print_prompt::kMarginHelp));
   const int choice = context.dialogue.ChooseOption(words, descriptions, 1);
   if (choice < 1 || choice > static_cast<int>(kLabels.size())) return MenuAfter::kStay;
   const size_t i = static_cast<size_t>(choice - 1);
   const Margin margin = static_cast<Margin>(i);
-  const std::string prompt = margin == Margin::kPageLength
-                                 ? std::string("Lines per Page: ")
-                                 : std::string(kLabels[i]) + " Margin: ";
+  const std::string prompt = margin == Margin::kPageLength ? std::string("Lines per Page: ")
+                                                           : std::string(kLabels[i]) + " Margin: ";
   MarginBounds bounds = kMarginBounds[i];
   // A page needs at least one line: page length 0 would never end a page.
   if (margin == Margin::kPageLength) bounds.low = 1;
@@ -142,8 +142,8 @@ MenuAfter PrintFooterCommand(CommandContext& context) {
 MenuAfter PrintPitchCommand(CommandContext& context) {
   if (context.config == nullptr) return MenuAfter::kClose;
   const int current = PrinterChoiceOf(context.config).pitch;
-  static constexpr std::array<std::string_view, 4> kNames = {"Pica    :", "Elite   :", "Condense:",
-                                                             "None    :"};
+  static constexpr std::array<std::string_view, 4> kNames = {
+      "Pica    :", "Elite   :", "Condense:", "None    :"};
   std::string words;
   for (size_t i = 0; i < kNames.size(); ++i) {
     std::string word(kNames[i]);

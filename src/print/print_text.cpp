@@ -10,7 +10,9 @@ namespace {
 
 constexpr char kEsc = 27;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The three characters read as a decimal integer the way a number prompt
 // would: leading blanks, an optional sign, digits, nothing after.

@@ -27,7 +27,9 @@ bool IsBoxBlank(CellStore& store, int column, int row, uint8_t default_format) {
   return ResolveFormat(store.FormatOf(record), default_format) == format_byte::kBox;
 }
 
-bool IsAlternateFixed(uint8_t format) { return format >= 0x08 && format <= 0x0F; }
+bool IsAlternateFixed(uint8_t format) {
+  return format >= 0x08 && format <= 0x0F;
+}
 
 std::string ErrText(int width, int& padding) {
   if (width >= 4) {
@@ -139,8 +141,8 @@ void LayRowText(CellStore& store, const RowTextOptions& options, std::span<const
                 int row, int lead, int last, size_t size, std::string& text,
                 const std::function<void(const LaidCell&)>* on_cell) {
   text.assign(size, ' ');
-  if (size == 0 || row < 0 || row >= kRowCount || lead < 0 || last < lead ||
-      last >= kColumnCount || starts.size() <= static_cast<size_t>(kColumnCount)) {
+  if (size == 0 || row < 0 || row >= kRowCount || lead < 0 || last < lead || last >= kColumnCount ||
+      starts.size() <= static_cast<size_t>(kColumnCount)) {
     return;
   }
   CellShown shown;

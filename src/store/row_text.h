@@ -39,8 +39,8 @@ struct CellShown {
 
 struct RowTextOptions {
   const InternationalSettings* international = nullptr;
-  uint8_t default_format = 0x71;  // the format of cells of format 7Fh
-  RenderOptions render;           // zero display
+  uint8_t default_format = 0x71;   // the format of cells of format 7Fh
+  RenderOptions render;            // zero display
   bool pictures_as_blank = false;  // picture anchors show as blanks
   // The text of a formula cell (shown for format 75h). Null or empty: the
   // stored value is shown instead.

@@ -14,7 +14,9 @@ namespace {
 constexpr int kSpillColumns = 3;
 constexpr int kSpillLimit = 160;  // the extra columns' widths stay below this
 
-bool IsAlternateFixed(uint8_t format) { return format >= 0x08 && format <= 0x0F; }
+bool IsAlternateFixed(uint8_t format) {
+  return format >= 0x08 && format <= 0x0F;
+}
 
 // The attribute of a laid cell; later rules override earlier ones.
 uint8_t AttrOfCell(const RowRenderContext& ctx, const LaidCell& laid) {

@@ -38,9 +38,9 @@ TEST_F(PrintJobTest, FormattedPagesWithMarginsHeaderAndFooter) {
   const std::string header1 = "  Page 1     01-Jan-00\r\n";
   const std::string header2 = "  Page 2     01-Jan-00\r\n";
   const std::string footer = "  " + std::string(9, ' ') + "F" + std::string(10, ' ') + "\r\n";
-  const std::string expected = "\r\n" + header1 + "\r\n\r\n" +
-                               "  R1\r\n  R2\r\n  R3\r\n  R4\r\n" + "\r\n\r\n" + footer + "\r\n" +
-                               "\r\n" + header2 + "\r\n\r\n" + "  R5\r\n  R6\r\n" +
+  const std::string expected = "\r\n" + header1 + "\r\n\r\n" + "  R1\r\n  R2\r\n  R3\r\n  R4\r\n" +
+                               "\r\n\r\n" + footer + "\r\n" + "\r\n" + header2 + "\r\n\r\n" +
+                               "  R5\r\n  R6\r\n" +
                                "\r\n\r\n" +  // the eject's body lines, without the margin
                                "\r\n\r\n" + footer + "\r\n";  // the footer keeps it
   EXPECT_EQ(Host("OUT.PRN"), expected);
@@ -83,7 +83,9 @@ TEST_F(PrintJobTest, CodeRowsEjectOrSendBytesAndPrintNoLine) {
   s.mode = PrintMode::kUnformatted;
   s.set_margin(Margin::kPageLength, 4);
   PrintToFile("codes");
-  EXPECT_EQ(Host("CODES.PRN"), "one\r\n\x1b" "E\r\n\r\n\r\ntwo\r\n");
+  EXPECT_EQ(Host("CODES.PRN"),
+            "one\r\n\x1b"
+            "E\r\n\r\n\r\ntwo\r\n");
 }
 
 TEST_F(PrintJobTest, WideRangePrintsInStripsWithBorders) {
@@ -150,7 +152,9 @@ TEST_F(PrintJobTest, PitchAndSetupStringOpenTheJob) {
   settings().mode = PrintMode::kUnformatted;
   settings().setup = "\\027E";
   PrintToFile("setup");
-  EXPECT_EQ(Host("SETUP.PRN"), "\x1bM\x1b" "ER1\r\n");
+  EXPECT_EQ(Host("SETUP.PRN"),
+            "\x1bM\x1b"
+            "ER1\r\n");
 }
 
 TEST_F(PrintJobTest, PortsAndTprnReceiveTheSameBytes) {

@@ -49,10 +49,12 @@ TEST(PrintText, SetupStringEscapes) {
     const char* text;
     std::string bytes;
   } cases[] = {
-      {"\\027E", std::string("\x1b" "E")},
-      {"a\\015b", std::string("a\x0f" "b")},
+      {"\\027E", std::string("\x1b"
+                             "E")},
+      {"a\\015b", std::string("a\x0f"
+                              "b")},
       {"\\300", std::string(1, static_cast<char>(300 % 256))},
-      {"\\0x1Z", "Z"},      // not a number: the four characters are dropped
+      {"\\0x1Z", "Z"},       // not a number: the four characters are dropped
       {"ab\\12", "ab\\12"},  // fewer than three after the backslash: copied
       {"plain", "plain"},
   };

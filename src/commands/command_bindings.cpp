@@ -16,7 +16,7 @@ namespace planix {
 
 namespace {
 
-constexpr std::array kBindings{
+constexpr std::array kWorksheetBindings{
     CommandBinding{11, QuitCommand},
     CommandBinding{14, EraseWorksheetCommand},
     CommandBinding{24, RangeEraseCommand},
@@ -37,7 +37,7 @@ constexpr std::array kBindings{
 }  // namespace
 
 std::span<const CommandBinding> FormatCommandBindings() {
-  return kBindings;
+  return kWorksheetBindings;
 }
 
 std::span<const CommandBinding> GroupBindings(CommandGroup group) {

@@ -23,6 +23,7 @@ class EntryStore;
 class FormulaEngine;
 class GraphState;
 class JobServices;
+class PrintSession;
 class RangeNameTable;
 class SheetWindow;
 class WorksheetFiles;
@@ -90,6 +91,9 @@ struct CommandContext {
   // The current graph and the named graphs (graph/graph_state.h). Null: the
   // graph commands end at once.
   GraphState* graph = nullptr;
+  // The print settings, the print file and the print job's output
+  // (print/print_session.h). Null: the print commands end at once.
+  PrintSession* print = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

@@ -14,7 +14,7 @@ namespace planix {
 
 namespace {
 
-constexpr int kProgressStep = 32;
+constexpr int kCopyProgressStep = 32;
 
 // The places S is copied to: anchors first..last in each direction.
 struct CopyPlan {
@@ -134,7 +134,7 @@ StructureOutcome CopyCells(FormulaEngine& engine, RangeRef source, RangeRef dest
         outcome.error = StructureError::kCopy;
         return false;
     }
-    if (++copied % kProgressStep == 0 && progress) progress(to);
+    if (++copied % kCopyProgressStep == 0 && progress) progress(to);
     if (engine.manual()) {
       const NodeHandle node = store.FindNode(to);
       if (node != 0 && store.NodeRecord(node) != 0) stored.push_back(node);

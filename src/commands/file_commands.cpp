@@ -77,7 +77,7 @@ MenuAfter WriteWorksheet(CommandContext& context, bool export_range) {
   return MenuAfter::kClose;
 }
 
-constexpr std::array kBindings{
+constexpr std::array kFileBindings{
     CommandBinding{39, RetrieveCommand},
     CommandBinding{40, SaveCommand},
     CommandBinding{42, ExportMenuCommand},
@@ -86,7 +86,7 @@ constexpr std::array kBindings{
 
 }  // namespace
 
-std::span<const CommandBinding> FileCommandBindings() { return kBindings; }
+std::span<const CommandBinding> FileCommandBindings() { return kFileBindings; }
 
 MenuAfter RetrieveCommand(CommandContext& context) {
   if (context.files == nullptr) return MenuAfter::kClose;

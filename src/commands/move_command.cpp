@@ -48,7 +48,7 @@ bool AnyProtectedDestination(CellStore& store, const RangeRef& s, const RangeRef
   return false;
 }
 
-RangeRef Rect(int first_column, int first_row, int last_column, int last_row) {
+RangeRef MoveRect(int first_column, int first_row, int last_column, int last_row) {
   return RangeRef{static_cast<int16_t>(first_column), static_cast<int16_t>(first_row),
                   static_cast<int16_t>(last_column), static_cast<int16_t>(last_row)};
 }
@@ -67,7 +67,7 @@ StructureOutcome MoveCells(FormulaEngine& engine, RangeRef source, CellRef desti
   const int dc = destination.column - s.first_column;
   const int dr = destination.row - s.first_row;
   const RangeRef t =
-      Rect(s.first_column + dc, s.first_row + dr, s.last_column + dc, s.last_row + dr);
+      MoveRect(s.first_column + dc, s.first_row + dr, s.last_column + dc, s.last_row + dr);
   if (!t.Last().IsValid()) {
     outcome.error = StructureError::kMove;
     return outcome;

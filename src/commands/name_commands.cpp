@@ -58,7 +58,7 @@ std::string CellText(CellStore& store, CellRef cell) {
   }
 }
 
-std::string TrimUpper(std::string_view text) {
+std::string NameTrimUpper(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && text[begin] == ' ') ++begin;
@@ -142,7 +142,7 @@ BuildResult BuildNames(CommandContext& context, RangeNameTable& table, RangeRef 
     const std::string name = RangeNameTable::CleanName(CellText(context.store, name_cell));
     if (name.empty()) continue;
     const ParsedRange parsed =
-        ParseRangeAddress(TrimUpper(CellText(context.store, address_cell)), page_length);
+        ParseRangeAddress(NameTrimUpper(CellText(context.store, address_cell)), page_length);
     if (parsed.status != AddressStatus::kOk) continue;
     const RangeNameTable::AddResult added = table.Create(name);
     if (added.status == RangeNameTable::AddStatus::kFull) {
@@ -241,7 +241,7 @@ MenuAfter RangeNameCommand(CommandContext& context) {
 
 namespace {
 
-constexpr std::array kBindings{
+constexpr std::array kNameAuditBindings{
     CommandBinding{22, AuditCommand},
     CommandBinding{27, RangeNameCommand},
 };
@@ -249,7 +249,7 @@ constexpr std::array kBindings{
 }  // namespace
 
 std::span<const CommandBinding> NameAuditCommandBindings() {
-  return kBindings;
+  return kNameAuditBindings;
 }
 
 }  // namespace planix

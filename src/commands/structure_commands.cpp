@@ -11,7 +11,7 @@ namespace planix {
 
 namespace {
 
-constexpr std::array kBindings{
+constexpr std::array kStructureBindings{
     CommandBinding{3, MoveCommand},          CommandBinding{4, CopyCommand},
     CommandBinding{13, InsertCommand},       CommandBinding{16, DeleteCommand},
     CommandBinding{108, ValueCopyCommand},   CommandBinding{109, TransposeCopyCommand},
@@ -22,7 +22,7 @@ constexpr std::array kBindings{
 }  // namespace
 
 std::span<const CommandBinding> StructureCommandBindings() {
-  return kBindings;
+  return kStructureBindings;
 }
 
 }  // namespace planix

@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, SortSettings::kKeyCount> kKeyPrompts = {
 constexpr std::string_view kDataPrompt = "Indicate DATA Range";
 constexpr std::string_view kOrderPrompt = "Sort Order (A) or (D):";
 
-std::vector<std::string> Descriptions(CommandContext& context, const SortSettings& sort) {
+std::vector<std::string> SortDescriptions(CommandContext& context, const SortSettings& sort) {
   std::vector<std::string> descriptions =
       QuestionDescriptions(context.dialogue, OptionQuestion::kSort);
   auto show = [&](size_t word, RangeRef range, std::string_view suffix) {
@@ -87,7 +87,7 @@ MenuAfter SortCommand(CommandContext& context) {
   SortSettings& sort = context.data->sort;
   int choice = kData;
   while (true) {
-    const std::vector<std::string> descriptions = Descriptions(context, sort);
+    const std::vector<std::string> descriptions = SortDescriptions(context, sort);
     choice = context.dialogue.ChooseOption(kSortOptionText, descriptions, choice);
     if (choice == kData) {
       context.dialogue.AskRangeWithDefault(kDataPrompt, sort.data, 0);

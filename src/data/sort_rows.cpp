@@ -24,7 +24,7 @@ struct KeyValue {
   std::string text;
 };
 
-KeyValue ReadKey(CellStore& store, CellRef cell) {
+KeyValue ReadSortKey(CellStore& store, CellRef cell) {
   KeyValue key;
   const BlockHandle record = store.FindCell(cell);
   if (record == 0) return key;
@@ -281,7 +281,7 @@ SortOutcome SortRows(FormulaEngine& engine, const SortSettings& settings, JobSer
   for (size_t k = 0; k < keys.size(); ++k) {
     keys[k].values.reserve(rows);
     for (int r = 0; r < n; ++r) {
-      keys[k].values.push_back(ReadKey(store, CellAt(key_columns[k], first_row + r)));
+      keys[k].values.push_back(ReadSortKey(store, CellAt(key_columns[k], first_row + r)));
     }
   }
   std::vector<uint16_t> slots(rows);

@@ -122,6 +122,7 @@ class WorksheetFiles {
   // Where names without a drive or directory go (DataDir, ending in "\");
   // empty: the current directory.
   void set_data_directory(std::string dir) { data_directory_ = std::move(dir); }
+  const std::string& data_directory() const { return data_directory_; }
   // Command 48: while on, formatted blanks are neither written nor read.
   bool blank_cells_off() const { return blank_cells_off_; }
   void ToggleBlankCells() { blank_cells_off_ = !blank_cells_off_; }

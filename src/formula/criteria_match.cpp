@@ -11,7 +11,7 @@ namespace planix {
 
 namespace {
 
-std::string Upper(std::string_view text) {
+std::string CriteriaUpper(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -48,7 +48,7 @@ bool LabelCriterionHolds(std::string_view criterion, std::string_view text) {
   }
   bool holds;
   if (criterion.starts_with("...")) {
-    holds = Upper(text).find(Upper(criterion.substr(3))) != std::string::npos;
+    holds = CriteriaUpper(text).find(CriteriaUpper(criterion.substr(3))) != std::string::npos;
   } else {
     holds = PatternHolds(criterion, text);
   }

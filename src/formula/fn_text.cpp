@@ -7,7 +7,7 @@
 namespace planix {
 namespace {
 
-char Upper(char c) {
+char TextUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 char SetBit5(char c) {
@@ -53,7 +53,7 @@ int FindOf(std::string_view sub, std::string_view s, int start) {
 
 std::string UpperOf(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = Upper(c);
+  for (char& c : out) c = TextUpper(c);
   return out;
 }
 
@@ -67,7 +67,7 @@ std::string ProperOf(std::string_view s) {
   std::string out(s);
   for (size_t i = 0; i < out.size(); ++i) {
     bool word_start = i == 0 || s[i - 1] == ' ';
-    out[i] = word_start ? Upper(out[i]) : SetBit5(out[i]);
+    out[i] = word_start ? TextUpper(out[i]) : SetBit5(out[i]);
   }
   return out;
 }

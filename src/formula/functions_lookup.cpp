@@ -133,10 +133,10 @@ void TableInterpolate(FunctionCall& call) {
   call.SetNumber(Interpolate(x, k1.number, *y1, k2.number, *y2));
 }
 
-constexpr uint8_t kVar = 255;
+constexpr uint8_t kLookupVar = 255;
 
 constexpr FunctionDescriptor kLookup[] = {
-    {"CASE", 48, 1, kVar, "ie", Case},
+    {"CASE", 48, 1, kLookupVar, "ie", Case},
     {"VTABLE", 85, 3, 3, "vri", TableLookup<true>},
     {"HTABLE", 90, 3, 3, "vri", TableLookup<false>},
     {"HTERP", 124, 3, 3, "nri", TableInterpolate<false>},

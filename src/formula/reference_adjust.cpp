@@ -14,7 +14,7 @@ int16_t Wrap(int value, int size) {
   return static_cast<int16_t>(((value % size) + size) % size);
 }
 
-CellRef Cell(int column, int row) {
+CellRef AdjustCell(int column, int row) {
   return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
 }
 
@@ -143,7 +143,7 @@ void AdjustStoredRange(RangeRef& range, const AdjustmentWindow& window) {
   const RangeRef cells = window.cells.Normalized();
   const RangeRef limit = window.limit.Normalized();
   auto move = [&](int16_t& column, int16_t& row) {
-    if (!cells.Contains(Cell(column, row))) return;
+    if (!cells.Contains(AdjustCell(column, row))) return;
     column = static_cast<int16_t>(
         std::clamp<int>(column + window.column_shift, limit.first_column, limit.last_column));
     row = static_cast<int16_t>(

@@ -5,7 +5,7 @@
 namespace planix {
 namespace {
 
-uint8_t Upper(uint8_t c) {
+uint8_t TokenUpper(uint8_t c) {
   return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
 }
 bool IsPostfixChar(uint8_t c) {
@@ -26,7 +26,7 @@ Tokenizer::Tokenizer(std::string_view text, const CharClasses& chars) : chars_(c
 
 void Tokenizer::UpperCase(size_t from, size_t to) {
   for (size_t i = from; i < to && i < buffer_.size(); ++i) {
-    buffer_[i] = static_cast<char>(Upper(static_cast<uint8_t>(buffer_[i])));
+    buffer_[i] = static_cast<char>(TokenUpper(static_cast<uint8_t>(buffer_[i])));
   }
 }
 
@@ -63,7 +63,7 @@ Token Tokenizer::Next() {
 
 Token Tokenizer::ScanOperator(size_t start) {
   const uint8_t c = At(start);
-  const uint8_t d = Upper(At(start + 1));
+  const uint8_t d = TokenUpper(At(start + 1));
   Token t = Make(TokenKind::kOperator, start);
   size_t length = 1;
   if (c == static_cast<uint8_t>(chars_.argument_separator())) {
@@ -158,7 +158,7 @@ Token Tokenizer::ScanOperand(size_t start) {
       uint8_t x = At(end);
       if (chars_.IsNumberChar(x)) {
         ++end;
-      } else if (Upper(x) == 'E' && end > start && chars_.IsDigit(At(end - 1))) {
+      } else if (TokenUpper(x) == 'E' && end > start && chars_.IsDigit(At(end - 1))) {
         end = std::min(end + 2, buffer_.size());
       } else {
         break;

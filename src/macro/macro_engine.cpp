@@ -19,7 +19,7 @@
 #include "store/error_state.h"
 #include "store/number_text.h"
 #include "store/range_registry.h"
-#include "ui/control_panel.h"
+#include "store/control_panel_text.h"
 #include "ui/key_input.h"
 #include "ui/menu_runner.h"
 #include "ui/prompt.h"

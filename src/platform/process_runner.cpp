@@ -30,7 +30,7 @@ bool HasDosPath(std::string_view name) {
   return name.find_first_of("\\/:") != std::string_view::npos;
 }
 
-std::string Lower(std::string_view text) {
+std::string ProcessLower(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -143,10 +143,10 @@ ProcessRunner::Kind ProcessRunner::KindOf(std::string_view name) const {
 }
 
 DosError ProcessRunner::SearchPath(std::string_view name, std::string& host_path) const {
-  std::vector<std::string> candidates{std::string(name), Lower(name)};
+  std::vector<std::string> candidates{std::string(name), ProcessLower(name)};
   if (std::string bare = WithoutDosExtension(name); !bare.empty()) {
     candidates.push_back(bare);
-    candidates.push_back(Lower(bare));
+    candidates.push_back(ProcessLower(bare));
   }
   return FindOnSearchPath(candidates, search_path_, host_path);
 }

@@ -13,6 +13,8 @@
 #include "commands/structure_commands.h"
 #include "commands/config_block.h"
 #include "macro/macro_names.h"
+#include "commands/command_table.h"
+#include "print/print_commands.h"
 #include "shell/application_state.h"
 #include "shell/command_groups.h"
 #include "shell/fatal_signals.h"
@@ -213,15 +215,19 @@ void Application::StartCommands() {
   s.commands->hooks.new_worksheet = [this] {
     ResetToNewWorksheet(*state_->commands);
     state_->names->Reset();
+    if (state_->print) state_->print->NewWorksheet(&state_->start.config);
   };
   ConnectRangeNames(*s.names, s.engine->settings().names, s.commands->hooks);
   s.commands->names = s.names.get();
   s.audit_screen = std::make_unique<DisplayAuditScreen>(
       screen_, keys_, *s.display, [this](uint8_t key) { state_->pending_key = key; });
-  s.audit_printer = std::make_unique<PortReportPrinter>(machine_.printers(), [] { return 0; });
+  // The report goes to the print settings' port (LPT1 0, LPT2 1; the File
+  // port is no printer port) with their left margin.
+  s.audit_printer = std::make_unique<PortReportPrinter>(
+      machine_.printers(), [this] { return PrinterChoiceOf(&state_->start.config).port - 1; });
   s.audit.screen = s.audit_screen.get();
   s.audit.printer = s.audit_printer.get();
-  s.audit.left_margin = [] { return 0; };
+  s.audit.left_margin = [this] { return state_->print ? state_->print->settings().left() : 0; };
   s.commands->audit = &s.audit;
   s.display->hooks().trace_mark = [this](CellRef cell) { return TraceMarkAt(*state_->cells, cell); };
   s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
@@ -235,6 +241,16 @@ void Application::StartCommands() {
   for (CommandGroup group : kBoundGroups) {
     BindCommands(*s.menus, *s.commands, AllGroupBindings(group));
   }
+  // The print menu's title and its preparation; the print items' status.
+  s.menus->Bind(9, [this, title = s.menus->TitleCommand(kMenuCommands[8].what)] {
+    title();
+    EnterPrintMenu(*state_->print);
+  });
+  s.menus->hooks().item_suffix = [this, earlier = s.menus->hooks().item_suffix](int item) {
+    std::string status = PrintItemStatus(*state_->print, item, config().PageLength());
+    if (status.empty() && earlier) return earlier(item);
+    return status;
+  };
 
   // The edit line's F1 lists choose through the menus' pick list.
   EditLineHooks& edit = s.entry->edit_line().hooks();

@@ -25,6 +25,8 @@
 #include "macro/macro_engine.h"
 #include "graph/graph_file_group.h"
 #include "graph/graph_state.h"
+#include "print/print_file_group.h"
+#include "print/print_session.h"
 #include "shell/audit_screen.h"
 #include "shell/names_file_group.h"
 #include "shell/window_bridge.h"
@@ -74,6 +76,8 @@ struct Application::State {
   std::unique_ptr<MacroEngine> macro;
   std::unique_ptr<GraphState> graphs;
   std::unique_ptr<GraphFileGroup> graphs_file;
+  std::unique_ptr<PrintSession> print;
+  std::unique_ptr<PrintFileGroup> print_file;
   std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 

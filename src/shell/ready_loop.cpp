@@ -14,7 +14,7 @@ namespace planix {
 
 namespace {
 
-constexpr std::string_view kReady = " READY!";
+constexpr std::string_view kReadyText = " READY!";
 constexpr std::string_view kMacroRunning = " MACRO ! ";
 constexpr std::string_view kComposing = "COMPOSE?";
 
@@ -41,7 +41,7 @@ void Application::RunReadyLoop() {
   while (!quit_requested_) {
     display.DrawCellPointer();
     if (refresh_indicator) {
-      std::string_view indicator = keys_.composing() ? kComposing : kReady;
+      std::string_view indicator = keys_.composing() ? kComposing : kReadyText;
       if (MacroRunning()) {
         indicator = state_->macro->input_paused() ? kInputIndicator : kMacroRunning;
       }

@@ -25,6 +25,12 @@ void Application::StartFiles() {
     if (clear_sheet) clear_sheet();
     state_->data->Reset();
   };
+  s.print = std::make_unique<PrintSession>(*s.cells, machine_.files(), machine_.printers());
+  s.print->NewWorksheet(&s.start.config);
+  s.print->hooks().international = [this] { return &state_->international; };
+  s.print->hooks().zero_blank = [this] { return state_->display_settings.zero_blank; };
+  s.print_file = std::make_unique<PrintFileGroup>(*s.print, files.settings());
+  s.commands->print = s.print.get();
   files.set_data_directory(s.start.data_dir);
   WorksheetFileHooks& hooks = files.hooks();
   hooks.new_worksheet = [this] { state_->commands->hooks.new_worksheet(); };

@@ -24,6 +24,7 @@ class ColumnWidths {
   }
   int global_width() const { return global_width_; }
   int Start(int column) const { return starts_[column]; }
+  const std::array<int32_t, 257>& starts() const { return starts_; }
 
   // Sets one column (kUseGlobal resets it to the global width).
   void SetWidth(int column, uint8_t width);

@@ -9,7 +9,7 @@
 #include "store/cell_store.h"
 #include "store/error_state.h"
 #include "store/memory_manager.h"
-#include "ui/control_panel.h"
+#include "store/control_panel_text.h"
 #include "ui/cursor_movement.h"
 #include "ui/edit_line.h"
 #include "ui/key_input.h"

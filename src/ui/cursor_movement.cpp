@@ -10,7 +10,7 @@ namespace planix {
 
 namespace {
 
-CellRef Ref(int column, int row) {
+CellRef CursorRef(int column, int row) {
   return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
 }
 
@@ -93,34 +93,34 @@ CellRef EndWalk(CellStore& store, CellRef from, int dc, int dr) {
   int r = from.row + dr;
   if (!OnSheet(c, r)) return from;
   const CellRef extent = store.used_extent();
-  if (IsOccupiedCell(store, Ref(c, r))) {
+  if (IsOccupiedCell(store, CursorRef(c, r))) {
     // To the last occupied cell of the run (nothing beyond the extent is).
-    while (OnSheet(c + dc, r + dr) && IsOccupiedCell(store, Ref(c + dc, r + dr))) {
+    while (OnSheet(c + dc, r + dr) && IsOccupiedCell(store, CursorRef(c + dc, r + dr))) {
       c += dc;
       r += dr;
     }
-    return Ref(c, r);
+    return CursorRef(c, r);
   }
   // Across the gap to the next occupied cell.
   if (dc > 0 || dr > 0) {
-    while (c <= extent.column && r <= extent.row && !IsOccupiedCell(store, Ref(c, r))) {
+    while (c <= extent.column && r <= extent.row && !IsOccupiedCell(store, CursorRef(c, r))) {
       c += dc;
       r += dr;
     }
     if (c > extent.column || r > extent.row) {
-      return dc > 0 ? Ref(kColumnCount - 1, r) : Ref(c, kRowCount - 1);
+      return dc > 0 ? CursorRef(kColumnCount - 1, r) : CursorRef(c, kRowCount - 1);
     }
-    return Ref(c, r);
+    return CursorRef(c, r);
   }
   // Leftward or upward: cells past the extent are empty, so the walk may
   // start at the extent's edge.
   if (dc < 0) c = std::min<int>(c, extent.column);
   if (dr < 0) r = std::min<int>(r, extent.row);
-  while (c >= 0 && r >= 0 && !IsOccupiedCell(store, Ref(c, r))) {
+  while (c >= 0 && r >= 0 && !IsOccupiedCell(store, CursorRef(c, r))) {
     c += dc;
     r += dr;
   }
-  return Ref(std::max(c, 0), std::max(r, 0));
+  return CursorRef(std::max(c, 0), std::max(r, 0));
 }
 
 void SetPanePointer(PaneState& pane, int column, int row, const ColumnLayout& layout,
@@ -166,7 +166,7 @@ bool MovePanePointer(PaneState& pane, KeyCode key, bool& end_mode, const MoveCon
   }
   const bool end = end_mode;
   end_mode = false;
-  const CellRef at = Ref(pane.pointer_column, pane.pointer_row);
+  const CellRef at = CursorRef(pane.pointer_column, pane.pointer_row);
   int dc = 0, dr = 0;
   switch (key) {
     case key::kRight:
@@ -211,7 +211,7 @@ bool MovePanePointer(PaneState& pane, KeyCode key, bool& end_mode, const MoveCon
     default:
       return false;
   }
-  CellRef to = end ? EndWalk(ctx.store, at, dc, dr) : Ref(at.column + dc, at.row + dr);
+  CellRef to = end ? EndWalk(ctx.store, at, dc, dr) : CursorRef(at.column + dc, at.row + dr);
   SetPanePointer(pane, to.column, to.row, ctx.layout, ctx.bounds);
   return true;
 }

@@ -16,13 +16,13 @@ constexpr std::string_view kExitThisMenu = "Exit this menu";
 constexpr uint8_t kTeeLeft = 0xC3, kTeeRight = 0xB4, kLine = 0xC4;
 constexpr uint8_t kDoubleTeeLeft = 0xC6, kDoubleTeeRight = 0xB5, kDoubleLine = 0xCD;
 
-char UpperAscii(char c) {
+char ChooseUpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string UpperText(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = UpperAscii(c);
+  for (char& c : out) c = ChooseUpperAscii(c);
   return out;
 }
 
@@ -97,7 +97,7 @@ void AssignHotkeys(OptionBox& box) {
     word.hotkey = -1;
     if (word.separator) continue;
     for (size_t i = 0; i < word.text.size(); ++i) {
-      char c = UpperAscii(word.text[i]);
+      char c = ChooseUpperAscii(word.text[i]);
       if (c == ' ' || c == '\0') break;
       if (taken.find(c) == std::string::npos) {
         word.hotkey = static_cast<int>(i);
@@ -387,12 +387,12 @@ int OptionChooser::ChooseOption(OptionBox box, int choice) {
         case key::kNone:
           break;
         default: {
-          const char upper = UpperAscii(static_cast<char>(event.key));
+          const char upper = ChooseUpperAscii(static_cast<char>(event.key));
           int hit = -1;
           for (int i = 0; i < n && hit < 0; ++i) {
             const OptionWord& word = box.words[static_cast<size_t>(i)];
             if (word.hotkey >= 0 && word.text[static_cast<size_t>(word.hotkey)] != '\0' &&
-                UpperAscii(word.text[static_cast<size_t>(word.hotkey)]) == upper) {
+                ChooseUpperAscii(word.text[static_cast<size_t>(word.hotkey)]) == upper) {
               hit = i;
             }
           }

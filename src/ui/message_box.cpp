@@ -12,9 +12,9 @@ namespace planix {
 namespace {
 
 constexpr int kBoxMinWidth = 40;
-constexpr int kBoxTop = 5;
+constexpr int kMessageBoxTop = 5;
 constexpr int kMaxBoxLines = 15;
-constexpr int kCentreFlag = 256;  // Pad(): a width of 256 + n centres in n
+constexpr int kMessageCentreFlag = 256;  // Pad(): a width of 256 + n centres in n
 
 }  // namespace
 
@@ -25,8 +25,8 @@ MessageBoxGeometry MessageBoxPlace(int text_length, int lines, int screen_cols) 
   g.width = std::clamp(std::max(text_length + 4, kBoxMinWidth), 1, widest);
   g.left = std::max((screen_cols - g.width) / 2, 1);
   if (g.left + g.width > screen_cols - 1) g.left = std::max(screen_cols - 1 - g.width, 1);
-  g.top = kBoxTop;
-  g.bottom = kBoxTop + std::clamp(lines, 0, kMaxBoxLines) + 1;
+  g.top = kMessageBoxTop;
+  g.bottom = kMessageBoxTop + std::clamp(lines, 0, kMaxBoxLines) + 1;
   return g;
 }
 
@@ -41,15 +41,15 @@ void Prompts::ShowMessageBox(int line, std::string_view text) {
     screen_.SetColour(Colour::kBottom);
     screen_.DrawBox(box_.left - 1, box_.top, box_.left + box_.width, box_.bottom);
     screen_.SetTextAttr(saved);
-    screen_.WriteAttr(Pad(text, kCentreFlag + box_.width), box_.left, box_.top + 1,
+    screen_.WriteAttr(Pad(text, kMessageCentreFlag + box_.width), box_.left, box_.top + 1,
                       colours.Attr(Colour::kMenuFr));
     return;
   }
-  const int row = line + kBoxTop + 1;
+  const int row = line + kMessageBoxTop + 1;
   if (!box_open_ || !settings.screen_updating || row <= box_.top || row >= box_.bottom) return;
   const bool centred = !text.empty() && text.front() == '^';
   const std::string shown =
-      centred ? Pad(text.substr(1), kCentreFlag + box_.width) : Pad(text, box_.width);
+      centred ? Pad(text.substr(1), kMessageCentreFlag + box_.width) : Pad(text, box_.width);
   screen_.WriteAttr(shown, box_.left, row, colours.Attr(Colour::kBottom));
 }
 

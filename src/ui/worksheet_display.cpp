@@ -6,7 +6,7 @@
 #include "store/cell_record.h"
 #include "store/cell_store.h"
 #include "store/display_format.h"
-#include "ui/control_panel.h"
+#include "store/control_panel_text.h"
 #include "ui/cursor_movement.h"
 #include "ui/key_input.h"
 #include "ui/scroll_bar.h"

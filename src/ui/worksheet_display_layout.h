@@ -30,6 +30,7 @@ class ColumnLayout {
   int Start(int column) const { return starts_[static_cast<size_t>(column)]; }
   // Characters from `first` up to (not including) `column`.
   int Span(int first, int column) const { return Start(column) - Start(first); }
+  const std::array<int32_t, kColumnCount + 1>& starts() const { return starts_; }
 
   // The last column visible when `first` is the leftmost and `room`
   // characters are available (at least `first`).

@@ -1,13 +1,8 @@
 // Rendering one sheet row of a pane: a character string and a parallel
 // attribute string for a run of columns, built by walking the row's cell list
-// once from left to right.
-//
-// Each cell's text is laid at its column's start plus its padding. A cell
-// with contents first blanks its own column, so a label spilling in from the
-// left is cut there; text longer than its column runs on into the next
-// columns until a later cell with contents overwrites it. A cell's attribute
-// covers its column, or its text where that runs further, whenever it differs
-// from the "Value" colour.
+// once from left to right. The text follows the rules of store/row_text.h,
+// which the print job shares. A cell's attribute covers its column, or its
+// text where that runs further, whenever it differs from the "Value" colour.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +11,7 @@
 #include "store/cell_ref.h"
 #include "store/display_format.h"
 #include "store/international.h"
+#include "store/row_text.h"
 #include "ui/colour_table.h"
 #include "ui/worksheet_display_layout.h"
 #include "ui/worksheet_display_settings.h"
@@ -50,9 +46,5 @@ struct RowRenderContext {
 // long labels from there run into view.
 void RenderRow(const RowRenderContext& context, int row, int first, int last, int width, bool spill,
                RenderedRow& out);
-
-// The box-drawing text of a blank of format 7Dh in a column of `width`, from
-// which of its four neighbours are boxed blanks too.
-std::string BoxCellText(bool up, bool down, bool left, bool right, int width);
 
 }  // namespace planix

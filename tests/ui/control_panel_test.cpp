@@ -1,4 +1,4 @@
-#include "ui/control_panel.h"
+#include "store/control_panel_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// Line 0 of the control panel: the current cell's address, its attributes in
-// brackets and its contents as the edit line would show them:
+// Line 0 of the control panel, also the lines of a printed cell listing: the
+// current cell's address, its attributes in brackets and its contents as the
+// edit line would show them:
 //   " A1: text"   " B:C7 [W12 F2]: 3.14"   " A3 [Pr]: "
 // Attributes: "W" and the width when the column has a width of its own; the
 // short format code when the cell's format is not FFh; "Pr" for a cell

@@ -5,6 +5,7 @@
 #     and A1 reads as before (a long number, or nothing when it was empty);
 #   - the table range and input cell follow an inserted row, and the table
 #     run again with its offered ranges picks up a changed input value;
+#   - ESC stops a table, the input cell put back;
 #   - a two-input multiplication table;
 #   - the ranges travel with the worksheet and the option box shows them;
 #   - FILL B1..C3 from 10 by 5, and a fill of dates by @DATE and 7;
@@ -48,6 +49,11 @@ got=$(rows 1 e.txt 1 4)
 [ "$got" = "0 0/1 2 3/2 4 6/3 6 9/" ] || fail "empty input: $got"
 got=$(rows 2 e.txt 1 5)
 [ "$got" = "/0 0/10 20 30/2 4 6/3 6 9/" ] || fail "after the inserted row: $got"
+
+# ESC at the first poll: no result, A1 as it was, C1 and D1 from it again.
+"$planix" --headless --screen="$work/i.txt" --keys="7$table/DT1B1..D4{Enter}A1{Enter}{Interrupt}{Home}{Snap}"
+got=$(rows 1 i.txt 1 4)
+[ "$got" = "7 14 21/1/2/3/" ] || fail "stopped table: $got"
 
 # Two inputs: C3 +A1*A2, 1..3 down from C4, 10 20 30 along from D3.
 two="{Right 2}{Down 2}+A1*A2{Down}1{Down}2{Down}3{Up 3}{Right}10{Right}20{Right}30{Enter}{Home}"

@@ -2,17 +2,23 @@
 
 #include <array>
 
+#include "data/fill_command.h"
 #include "data/query_command.h"
 #include "data/record_form.h"
 #include "data/sort_command.h"
+#include "data/what_if_command.h"
 
 namespace planix {
 
 namespace {
 
 constexpr std::array kDataBindings{
+    CommandBinding{30, FillCommand},
+    CommandBinding{31, ParseCommand},
     CommandBinding{32, QueryCommand},
     CommandBinding{33, SortCommand},
+    CommandBinding{34, WhatIfCommand},
+    CommandBinding{37, DistributionCommand},
     CommandBinding{104, FormCommand},
     CommandBinding{105, CriteriaFormCommand},
 };

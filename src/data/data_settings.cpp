@@ -9,6 +9,9 @@ DataSettings::DataSettings(RangeRegistry& registry) : registry_(registry) {
     visit(query.input);
     visit(query.output);
     visit(query.criteria);
+    visit(what_if.table);
+    visit(what_if.input1);
+    visit(what_if.input2);
   });
 }
 
@@ -17,6 +20,7 @@ DataSettings::~DataSettings() { registry_.Unregister(registration_); }
 void DataSettings::Reset() {
   sort = SortSettings{};
   query = QuerySettings{};
+  what_if = WhatIfSettings{};
 }
 
 }  // namespace planix

@@ -1,6 +1,6 @@
 // The ranges the data commands keep between commands: the sort data range
-// and its four keys with their orders, and the query's input, output and
-// criteria ranges. They belong to the worksheet (saved with it, unset by a
+// and its four keys with their orders, the query's input, output and
+// criteria ranges, and the what-if table with its input cells. They belong to the worksheet (saved with it, unset by a
 // new worksheet) and are registered in the cell store's range registry, so
 // insert, delete and move keep them on their cells.
 #pragma once
@@ -29,6 +29,18 @@ struct QuerySettings {
   RangeRef criteria = RangeRef::None();  // field names, then one condition per row
 };
 
+// The what-if table. The distribution keeps its analysis range in `table`
+// and its bin range in `input1`, so each command offers the other's last
+// ranges.
+struct WhatIfSettings {
+  static constexpr int kOneInput = 1;  // "1-Column": one input cell
+  static constexpr int kTwoInputs = 2;  // "2-Table": two input cells
+  int type = kOneInput;
+  RangeRef table = RangeRef::None();
+  RangeRef input1 = RangeRef::None();  // its first corner is the cell
+  RangeRef input2 = RangeRef::None();  // its first corner is the cell (type 2)
+};
+
 class DataSettings {
  public:
   explicit DataSettings(RangeRegistry& registry);
@@ -41,6 +53,10 @@ class DataSettings {
 
   SortSettings sort;
   QuerySettings query;
+  WhatIfSettings what_if;
+  // The distribution's bins hold lower < v <= upper instead of
+  // lower <= v < upper (the "/NW" start option; kept over new worksheets).
+  bool distribution_upper_inclusive = false;
 
  private:
   RangeRegistry& registry_;

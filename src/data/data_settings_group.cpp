@@ -7,6 +7,7 @@ namespace {
 constexpr size_t kRangeBytes = 8;
 constexpr size_t kKeyBytes = kRangeBytes + 1;
 constexpr size_t kQueryBytes = 3 * kRangeBytes + 1;
+constexpr size_t kTableBytes = 1 + 3 * kRangeBytes;
 
 RangeRef CheckedRange(std::span<const uint8_t> data, size_t at) {
   const RangeRef range = FieldRange(data, at);
@@ -26,7 +27,7 @@ SortKey ReadKey(std::span<const uint8_t> data, size_t at) {
 
 DataSettingsGroup::DataSettingsGroup(DataSettings& settings, WksSettingsRegistry& registry)
     : settings_(settings), registry_(registry) {
-  for (uint8_t op : {wks::kQuery, wks::kSortRange, wks::kSortKey1, wks::kSortKey2}) {
+  for (uint8_t op : {wks::kTable, wks::kQuery, wks::kSortRange, wks::kSortKey1, wks::kSortKey2}) {
     registry_.Claim(WksPart::kStandard, op, *this);
   }
   registry_.Claim(WksPart::kExtension, wks::kExtSortKeys, *this);
@@ -45,6 +46,16 @@ void DataSettingsGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& out
     return;
   }
   switch (opcode) {
+    case wks::kTable: {
+      const WhatIfSettings& table = settings_.what_if;
+      out.Begin(opcode);
+      out.Byte(static_cast<uint8_t>(table.type));
+      out.Range(table.table);
+      out.Range(table.input1);
+      out.Range(table.input2);
+      out.End();
+      break;
+    }
     case wks::kQuery:
       out.Begin(opcode);
       out.Range(settings_.query.input);
@@ -70,7 +81,7 @@ void DataSettingsGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& out
 }
 
 void DataSettingsGroup::Read(WksPart part, uint8_t opcode, std::span<const uint8_t> data,
-                             const WksReadInfo& /*info*/) {
+                             const WksReadInfo& info) {
   SortSettings& sort = settings_.sort;
   if (part == WksPart::kExtension) {
     if (opcode != wks::kExtSortKeys || data.size() < 2 * kKeyBytes) return;
@@ -79,8 +90,18 @@ void DataSettingsGroup::Read(WksPart part, uint8_t opcode, std::span<const uint8
     return;
   }
   switch (opcode) {
+    case wks::kTable: {
+      if (info.later_release || data.size() < kTableBytes) return;
+      WhatIfSettings& table = settings_.what_if;
+      table.type = FieldByte(data, 0) == WhatIfSettings::kTwoInputs ? WhatIfSettings::kTwoInputs
+                                                                    : WhatIfSettings::kOneInput;
+      table.table = CheckedRange(data, 1);
+      table.input1 = CheckedRange(data, 1 + kRangeBytes);
+      table.input2 = CheckedRange(data, 1 + 2 * kRangeBytes);
+      break;
+    }
     case wks::kQuery:
-      if (data.size() < kQueryBytes - 1) return;
+      if (info.later_release || data.size() < kQueryBytes - 1) return;
       settings_.query.input = CheckedRange(data, 0);
       settings_.query.output = CheckedRange(data, kRangeBytes);
       settings_.query.criteria = CheckedRange(data, 2 * kRangeBytes);

@@ -1,5 +1,7 @@
 // The data commands' ranges in worksheet files:
 //   standard part
+//     24  what-if table: type byte (1 one input cell, 2 two), table range,
+//         input cell 1, input cell 2 (25 bytes)
 //     25  query: input, output and criteria ranges (four words each:
 //         first column, first row, last column, last row), then one byte
 //         written as 0 and ignored on reading (25 bytes)
@@ -9,9 +11,10 @@
 //   extension part
 //     29  sort keys 3 and 4: range and order byte each (18 bytes)
 // An unset range is written with first column FFFFh. On reading, an order
-// byte other than 0 is ascending, and a range whose corners are not both
+// byte other than 0 is ascending, a table type other than 2 is 1, and a range whose corners are not both
 // on the sheet is taken as unset; a record too short for its fields is
-// skipped.
+// skipped. A file of a later release (WksReadInfo::later_release) keeps
+// other meanings in records 24 and 25: they are skipped there.
 #pragma once
 
 #include "data/data_settings.h"

@@ -18,6 +18,7 @@ void Application::StartFiles() {
   WorksheetFiles& files = *s.files;
   s.names_file = std::make_unique<NamesFileGroup>(*s.names, files.settings());
   s.data = std::make_unique<DataSettings>(s.cells->range_registry());
+  s.data->distribution_upper_inclusive = s.start.start.distribution_upper_inclusive;
   s.data_file = std::make_unique<DataSettingsGroup>(*s.data, files.settings());
   s.commands->data = s.data.get();
   std::function<void()> clear_sheet = s.commands->hooks.new_worksheet;

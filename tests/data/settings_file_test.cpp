@@ -42,6 +42,8 @@ TEST(DataSettingsFile, EveryRangeAndOrderSurvivesASaveAndRetrieve) {
   saved.sort.keys[3] = SortKey{Span(0, 1, 0, 1), false};
   saved.query.input = Span(0, 0, 5, 50);
   saved.query.criteria = Span(7, 0, 8, 2);
+  saved.what_if = WhatIfSettings{WhatIfSettings::kTwoInputs, Span(2, 2, 6, 9), Span(0, 0, 0, 0),
+                                 Span(0, 1, 0, 1)};
   loaded.query.output = Span(1, 1, 1, 1);  // forgotten by the load
   RoundTrip(saved, loaded);
   EXPECT_EQ(loaded.sort.data, saved.sort.data);
@@ -53,6 +55,36 @@ TEST(DataSettingsFile, EveryRangeAndOrderSurvivesASaveAndRetrieve) {
   EXPECT_EQ(loaded.query.input, saved.query.input);
   EXPECT_FALSE(loaded.query.output.IsSet());
   EXPECT_EQ(loaded.query.criteria, saved.query.criteria);
+  EXPECT_EQ(loaded.what_if.type, WhatIfSettings::kTwoInputs);
+  EXPECT_EQ(loaded.what_if.table, saved.what_if.table);
+  EXPECT_EQ(loaded.what_if.input1, saved.what_if.input1);
+  EXPECT_EQ(loaded.what_if.input2, saved.what_if.input2);
+}
+
+TEST(DataSettingsFile, TheTableRecordTakesOnlyTypeTwoAsTwoAndALaterReleaseKeepsNone) {
+  RangeRegistry ranges;
+  DataSettings settings(ranges);
+  WksSettingsRegistry registry;
+  DataSettingsGroup group(settings, registry);
+  // Type 7, a table B2..C3, input 1 A1, input 2 unset.
+  std::vector<uint8_t> table = {7, 1, 0, 1, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  table.insert(table.end(), {0xFF, 0xFF, 0, 0, 0, 0, 0, 0});
+  settings.what_if.type = WhatIfSettings::kTwoInputs;
+  group.Read(WksPart::kStandard, wks::kTable, table, {});
+  EXPECT_EQ(settings.what_if.type, WhatIfSettings::kOneInput);
+  EXPECT_EQ(settings.what_if.table, Span(1, 1, 2, 2));
+  EXPECT_EQ(settings.what_if.input1, Span(0, 0, 0, 0));
+  EXPECT_FALSE(settings.what_if.input2.IsSet());
+
+  table[0] = 2;
+  table[1] = 5;  // another table, from a later release: not taken
+  WksReadInfo later;
+  later.later_release = true;
+  group.Read(WksPart::kStandard, wks::kTable, table, later);
+  EXPECT_EQ(settings.what_if.table, Span(1, 1, 2, 2));
+  table.pop_back();  // short: not taken
+  group.Read(WksPart::kStandard, wks::kTable, table, {});
+  EXPECT_EQ(settings.what_if.type, WhatIfSettings::kOneInput);
 }
 
 TEST(DataSettingsFile, RangesOffTheSheetAndShortRecordsAreNotTaken) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "formula/compiler.h"
 #include "formula/formula_code.h"
 #include "formula/formula_engine.h"
 #include "formula/number_syntax.h"
@@ -171,6 +172,22 @@ void GiveUpFormula(CellStore& store, FormulaEngine& engine, StoreResult stored,
   store.set_protection(protection);
 }
 
+// After a given-up entry the used extent is what it was before, raised only
+// for the cells the entry named that are still there (a placeholder that
+// could not be taken back).
+void RestoreExtent(CellStore& store, CellRef before, const std::vector<CellRef>& named,
+                   CellRef cell) {
+  CellRef extent = before;
+  auto keep = [&](CellRef at) {
+    if (store.FindNode(at) == 0) return;
+    extent.column = std::max(extent.column, at.column);
+    extent.row = std::max(extent.row, at.row);
+  };
+  for (CellRef at : named) keep(at);
+  keep(cell);
+  store.set_used_extent(extent);
+}
+
 }  // namespace
 
 bool IsValueStartChar(uint8_t c, char decimal_char) {
@@ -249,9 +266,12 @@ void EntryStore::Beep() {
   if (hooks_.beep) hooks_.beep();
 }
 
-void EntryStore::Report() {
-  const std::string message =
-      errors_.message().empty() ? std::string(kUnableToAllocateCell) : errors_.message();
+void EntryStore::Report(bool entry_failed) {
+  // An entry given up for want of memory says so in the entry's words, not
+  // in those of the heap charge that happened to fail first.
+  const std::string message = errors_.message().empty() || (entry_failed && errors_.out_of_memory())
+                                  ? std::string(kUnableToAllocateCell)
+                                  : errors_.message();
   if (hooks_.show_error) {
     hooks_.show_error(message);
   } else {
@@ -309,6 +329,7 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
   }
   const BlockHandle old_record = store_.FindCell(cell);
   last_new_cell_ = old_record == 0;
+  const CellRef extent = store_.used_extent();
   const FormatByte format = store_.FormatAt(cell);
   if ((format & format_byte::kProtected) != 0 && store_.protection()) {
     errors_.Fail(kProtectedCellMessage);
@@ -331,6 +352,12 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
       result = store_.StoreNumber(cell, *number);
     } else {
       CompileResult compiled = engine_.Compile(text);
+      if (compiled.error == CompileError::kNoCell || (!compiled.ok() && errors_.out_of_memory())) {
+        // No memory for a cell the formula names: no typing error, and the
+        // compile has taken its placeholders back.
+        Report(true);
+        return EntryOutcome::kFailed;
+      }
       if (!compiled.ok()) return EntryOutcome::kParseError;
       const CellBefore before = Remember(store_, old_record);
       const CodeCells named = CellsOfCode(store_, engine_.opcodes(), compiled.code);
@@ -348,10 +375,18 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
         });
       }
       result = engine_.StoreFormula(cell, compiled.code);
-      if (result.ok() && errors_.out_of_memory()) {
+      if (!result.ok()) {
+        // No record for the formula: the placeholders it made hold nothing.
+        for (CellRef at : compiled.placeholders) store_.ReleasePlaceholder(at, kDefaultFormat);
+        RestoreExtent(store_, extent, named.cells, cell);
+        Report(true);
+        return EntryOutcome::kFailed;
+      }
+      if (errors_.out_of_memory()) {
         std::sort(kept.begin(), kept.end());
         GiveUpFormula(store_, engine_, result, before, named, spared, kept);
-        Report();
+        RestoreExtent(store_, extent, named.cells, cell);
+        Report(true);
         return EntryOutcome::kFailed;
       }
     }
@@ -365,7 +400,7 @@ EntryOutcome EntryStore::StoreEntry(std::string_view text, CellRef cell) {
     engine_.AfterEntry(result.node);
   }
   if (!result.ok() || errors_.error() || errors_.out_of_memory()) {
-    Report();
+    Report(!result.ok());
     return result.ok() ? EntryOutcome::kStored : EntryOutcome::kFailed;
   }
   return EntryOutcome::kStored;

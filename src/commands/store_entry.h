@@ -18,13 +18,18 @@
 //      is not Label (7Eh). A whole-number text ("-3", "1.5E3") is stored as
 //      a number, anything else is compiled as a formula; a formula that
 //      does not compile stores nothing and reports kParseError (no error
-//      box: the caller goes back to editing).
+//      box: the caller goes back to editing). A formula given up for want
+//      of memory (no cell for a reference, or no room for its dependencies)
+//      is kFailed: the cell keeps what it held, and every placeholder,
+//      node, row group, link and range entry the entry took is given back,
+//      as is the used extent.
 //   6. Otherwise a label (the default prefix goes in front of a text that
 //      has none).
 //   7. After a store the cell's dependents are recalculated (only the cell
 //      itself in manual mode).
 //   8. A failure or out-of-memory shows the pending message in the error
-//      box ("Unable to Allocate Cell" when nobody left a message of its own).
+//      box ("Unable to Allocate Cell" when nobody left a message of its own,
+//      and always for an entry that was not stored for want of memory).
 #pragma once
 
 #include <cstdint>
@@ -136,7 +141,8 @@ class EntryStore {
   bool IsDateCandidate(std::string_view text, uint8_t base) const;
   DateOrder DateOrderFor(uint8_t base) const;
   const InternationalSettings& International() const;
-  void Report();
+  // entry_failed: the entry was not stored (or was given up).
+  void Report(bool entry_failed = false);
   void Beep();
 
   CellStore& store_;

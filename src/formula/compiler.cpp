@@ -127,6 +127,7 @@ class Parse {
   std::vector<StackEntry> stack_;
   CompileError error_ = CompileError::kNone;
   int error_position_ = 0;
+  std::vector<CellRef> placeholders_;
 };
 
 CompileResult Parse::Run(std::string_view text) {
@@ -247,6 +248,7 @@ CompileResult Parse::Run(std::string_view text) {
     }
   }
   CompileResult r;
+  r.placeholders = std::move(placeholders_);
   if (error_ != CompileError::kNone) {
     r.error = error_;
     r.position = error_position_;
@@ -321,8 +323,11 @@ bool Parse::Number(const Token& t) {
 bool Parse::EmitReference(const PendingRef& r, int position) {
   CodeReference ref;
   if (!r.invalid) {
+    const NodeHandle before = sheet_.FindNode(r.cell);
+    const bool empty = before == 0 || !sheet_.Read(before).exists;
     ref.node = sheet_.NodeForReference(r.cell);
     if (ref.node == 0) return Fail(CompileError::kNoCell, position);
+    if (empty && sheet_.Read(ref.node).exists) placeholders_.push_back(r.cell);
     ref.column_absolute = r.column_absolute;
     ref.row_absolute = r.row_absolute;
   }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "formula/formula_code.h"
 #include "formula/formula_settings.h"
@@ -44,6 +45,9 @@ struct CompileResult {
   FormulaCode code;
   CompileError error = CompileError::kNone;
   int position = 0;  // where in the text the fault was found
+  // The empty positions that got a placeholder while compiling, in the
+  // order met (also when the compile failed later on).
+  std::vector<CellRef> placeholders;
   bool ok() const { return error == CompileError::kNone; }
 };
 

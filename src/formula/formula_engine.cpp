@@ -27,9 +27,21 @@ bool FormulaEngine::OnReplace(NodeHandle node, BlockHandle old_record) {
 }
 
 CompileResult FormulaEngine::Compile(std::string_view text) {
+  const CellRef extent = store_.used_extent();
   Compiler compiler(table_, settings_, sheet_);
   CompileResult r = compiler.Compile(text);
-  if (!r.ok()) errors_.Fail("");
+  if (!r.ok()) {
+    // No code holds the placeholders of a text that did not compile: they
+    // go, so a failed entry (a typing error, or no memory for the next cell)
+    // keeps nothing, and the used extent is back where it was.
+    bool all_released = true;
+    for (CellRef cell : r.placeholders) {
+      all_released = store_.ReleasePlaceholder(cell, kDefaultFormat) && all_released;
+    }
+    if (all_released) store_.set_used_extent(extent);
+    r.placeholders.clear();
+    errors_.Fail("");
+  }
   return r;
 }
 

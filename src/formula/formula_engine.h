@@ -57,8 +57,9 @@ class FormulaEngine {
 
   // --- Text and code ---------------------------------------------------------------
 
-  // Compiles a formula text; on failure the error flag is set and the result
-  // says what and where.
+  // Compiles a formula text; on failure the error flag is set, the result
+  // says what and where, and the placeholders the compile made are gone
+  // again (kNoCell: memory ran out; the out-of-memory flag is set).
   CompileResult Compile(std::string_view text);
   // show_names: false for the text a cell's edit line starts from.
   std::string Render(const FormulaCode& code, bool show_names = true);

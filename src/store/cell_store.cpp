@@ -88,6 +88,17 @@ CellStore::RowGroup* CellStore::EnsureGroup(int row) {
   return slot.get();
 }
 
+void CellStore::DropGroupIfEmpty(int row) {
+  auto& slot = groups_[row >> 6];
+  if (!slot) return;
+  for (NodeHandle head : slot->head) {
+    if (head != 0) return;
+  }
+  slot.reset();
+  --group_count_;
+  memory_.RefundHeap(kRowGroupBytes);
+}
+
 void CellStore::RaiseExtent(CellRef cell) {
   used_extent_.column = std::max(used_extent_.column, cell.column);
   used_extent_.row = std::max(used_extent_.row, cell.row);
@@ -100,7 +111,11 @@ NodeHandle CellStore::CreateNodeAfter(RowGroup*& group, CellRef cell, NodeHandle
     if (group == nullptr) return 0;
   }
   NodeHandle n = memory_.AllocateNode();
-  if (n == 0) return 0;
+  if (n == 0) {
+    DropGroupIfEmpty(cell.row);  // a group made for this node goes with it
+    group = GroupFor(cell.row);
+    return 0;
+  }
   uint8_t* b = memory_.WritableNodeAddress(n);
   b[node::kColumn] = static_cast<uint8_t>(cell.column);
   StoreU32(b + node::kNext, next);
@@ -460,6 +475,7 @@ bool CellStore::ReleasePlaceholder(CellRef cell, FormatByte format) {
   }
   if (group->hint[cell.row & 63] == n) group->hint[cell.row & 63] = f.prev;
   memory_.ReleaseNode(n);
+  DropGroupIfEmpty(cell.row);
   return true;
 }
 

@@ -183,9 +183,10 @@ class CellStore {
   // the hook refused.
   bool DeleteRecord(NodeHandle node);
   // Takes back a placeholder: a Blank of `format` with no dependents loses
-  // its record and its node. False, with nothing changed, for any other
-  // position. Only for a node that no formula code holds any more (those an
-  // entry made before it was given up).
+  // its record and its node, and a row group left without nodes goes too.
+  // False, with nothing changed, for any other position. Only for a node
+  // that no formula code holds any more (those an entry made before it was
+  // given up).
   bool ReleasePlaceholder(CellRef cell, FormatByte format);
 
   // --- Nodes ------------------------------------------------------------------
@@ -344,6 +345,8 @@ class CellStore {
   NodeHandle CreateNodeAfter(RowGroup*& group, CellRef cell, NodeHandle prev, NodeHandle next);
   RowGroup* GroupFor(int row) const { return groups_[row >> 6].get(); }
   RowGroup* EnsureGroup(int row);
+  // Gives a row group without any node back (the undo of a failed store).
+  void DropGroupIfEmpty(int row);
   BlockHandle AllocateRecord(uint32_t size);
   template <class Fill>
   StoreResult Replace(CellRef cell, int format, uint32_t size, KindByte kind, Fill&& fill);

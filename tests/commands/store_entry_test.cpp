@@ -134,13 +134,18 @@ TEST(StoreEntry, UnitedKingdomDatesAreDayFirst) {
 TEST(StoreEntry, FormulaThatDoesNotCompileStoresNothingAndShowsNoBox) {
   Sheet sheet;
   sheet.entry.StoreEntry("old", At(0, 0));
-  for (const char* text : {"+(1", "+1+", "@NOSUCH(1)", "+A1..", "1E999"}) {
+  const uint32_t free = sheet.memory.TotalFree();
+  // The last ones name empty cells before the fault: their placeholders go.
+  for (const char* text : {"+(1", "+1+", "@NOSUCH(1)", "+A1..", "1E999", "+Z900+B2+", "+C3*(D4"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(sheet.entry.StoreEntry(text, At(0, 0)), EntryOutcome::kParseError);
     EXPECT_EQ(sheet.Text(At(0, 0)), "'old");
     EXPECT_TRUE(sheet.errors.error());
   }
   EXPECT_TRUE(sheet.shown.empty());
+  EXPECT_EQ(sheet.memory.TotalFree(), free);
+  EXPECT_EQ(sheet.store.used_extent(), At(0, 0));
+  EXPECT_EQ(sheet.store.CheckStore(), "");
 }
 
 TEST(StoreEntry, ProtectionRefusesEveryKindAndReports) {
@@ -181,6 +186,29 @@ TEST(StoreEntry, NoMemoryReportsUnableToAllocateCell) {
 // Memory that runs out while a formula's dependencies are entered: the
 // entry is given up, the cell holds what it held, and everything the entry
 // took (placeholders, nodes, links) comes back.
+// Leaves `spare` bytes above the point where memory runs short: of the heap
+// without a pool, of the pool (whose blocks the cells take) with one.
+void Squeeze(Sheet& sheet, uint32_t spare) {
+  MemoryManager& memory = sheet.memory;
+  if (!memory.has_pool()) {
+    ASSERT_TRUE(memory.ChargeHeap(memory.HeapFree() - MemoryManager::kHeapReserve - spare));
+    return;
+  }
+  // Blocks are multiples of 4 bytes: up to 3 more may stay spare.
+  uint32_t size = memory.page_size() - 12;
+  while (memory.PoolFree() >= MemoryManager::kPoolReserve + spare + 4) {
+    size = std::min(size, (memory.PoolFree() - MemoryManager::kPoolReserve - spare) & ~3u);
+    if (memory.AllocateBlock(size) == 0) size = (size / 2 + 3) & ~3u;  // no page has that much
+  }
+  sheet.errors.Clear();
+}
+
+// A formula whose memory runs out at any of its allocations (a placeholder
+// for a reference, a row group, the formula's record, a dependents link,
+// its range's entry) is given up: "Unable to Allocate Cell", never a parse
+// error, the cell keeps what it held, and every byte comes back, so the
+// next entry works. The spare memory grows in steps until the entry fits,
+// so that the shortage hits each allocation in turn.
 TEST(StoreEntry, AFormulaThatRunsOutOfMemoryIsGivenUpWithAllItTook) {
   struct Case {
     const char* before;  // B2's content before the entry ("" for none)
@@ -188,34 +216,55 @@ TEST(StoreEntry, AFormulaThatRunsOutOfMemoryIsGivenUpWithAllItTook) {
   };
   const Case cases[] = {
       {"", "<none>"}, {"'keep", "'keep"}, {"12", "#12.000000"}, {"+A1+1", "=+A1+1"}};
-  // Two pages of expanded memory: room for a few hundred placeholders.
-  PoolOptions small;
-  small.ems_pages = 2;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.before);
-    Sheet sheet(small);
-    const CellRef b2 = At(1, 1);
-    sheet.entry.StoreEntry("7", At(0, 0));
-    sheet.entry.StoreEntry("+A1*3", At(3, 3));  // D4 depends on A1
-    // An unprotected empty cell inside the range stays unprotected.
-    sheet.store.StoreBlank(At(2, 5), kUnprotectedDefaultFormat);
-    if (*c.before) sheet.entry.StoreEntry(c.before, b2);
-    const uint32_t free = sheet.memory.TotalFree();
-    const int nodes = sheet.memory.nodes_in_use();
-    EXPECT_EQ(sheet.entry.StoreEntry("+A1*2/@SUM(C1..E4000)+Z9", b2), EntryOutcome::kFailed);
-    EXPECT_EQ(sheet.shown, std::vector<std::string>{"Unable to Allocate Cell"});
-    EXPECT_EQ(sheet.Text(b2), c.shown);
-    // All but the row index the range reached (512 bytes per 64 rows) and a
-    // link for A1's list, which stays a list once it was one.
-    EXPECT_LE(free - sheet.memory.TotalFree(), 512u * (4000 / 64 + 1) + 8);
-    EXPECT_EQ(sheet.memory.nodes_in_use(), nodes);
-    EXPECT_EQ(sheet.Record(At(25, 8)), 0u);  // Z9
-    EXPECT_EQ(sheet.store.FormatOf(sheet.Record(At(2, 5))), kUnprotectedDefaultFormat);
-    EXPECT_EQ(sheet.store.CheckStore(), "");
-    // The cells the entry named still feed their old dependents.
-    sheet.entry.StoreEntry("10", At(0, 0));
-    EXPECT_EQ(sheet.Value(At(3, 3)), 30);
-    if (std::string(c.before) == "+A1+1") EXPECT_EQ(sheet.Value(b2), 11);
+  PoolOptions no_pool;  // every block and structure from the heap
+  no_pool.refuse_ems = true;
+  no_pool.ems_pages = 0;
+  PoolOptions ems;
+  ems.ems_pages = 2;
+  for (const PoolOptions& pool : {ems, no_pool}) {
+    for (const Case& c : cases) {
+      int failures = 0;
+      for (uint32_t spare = 4;; spare += 4) {
+        SCOPED_TRACE(std::string(c.before) + (pool.refuse_ems ? " heap" : " EMS") + ", " +
+                     std::to_string(spare) + " bytes");
+        ASSERT_LT(spare, 2000u) << "the entry never gets stored";
+        Sheet sheet(pool);
+        const CellRef b2 = At(1, 1);
+        sheet.entry.StoreEntry("7", At(0, 0));
+        sheet.entry.StoreEntry("+A1*3", At(3, 3));  // D4 depends on A1
+        // An unprotected empty cell inside the range stays unprotected.
+        sheet.store.StoreBlank(At(2, 5), kUnprotectedDefaultFormat);
+        if (*c.before) sheet.entry.StoreEntry(c.before, b2);
+        Squeeze(sheet, spare);
+        const uint32_t free = sheet.memory.TotalFree();
+        const int nodes = sheet.memory.nodes_in_use();
+        const CellRef extent = sheet.store.used_extent();
+        const EntryOutcome outcome = sheet.entry.StoreEntry("+A1*2/@SUM(C1..E4000)+Z9", b2);
+        if (outcome == EntryOutcome::kStored) {
+          EXPECT_EQ(sheet.Text(b2), "=+A1*2/@SUM(C1..E4000)+Z9");
+          break;
+        }
+        ++failures;
+        ASSERT_EQ(outcome, EntryOutcome::kFailed);
+        EXPECT_EQ(sheet.shown, std::vector<std::string>{"Unable to Allocate Cell"});
+        EXPECT_EQ(sheet.Text(b2), c.shown);
+        // All of it but a link for A1's list, which stays a list once it
+        // was one.
+        EXPECT_LE(free - sheet.memory.TotalFree(), 8u);
+        EXPECT_FALSE(sheet.memory.MemoryShort());
+        EXPECT_EQ(sheet.memory.nodes_in_use(), nodes);
+        EXPECT_EQ(sheet.store.used_extent(), extent);
+        EXPECT_EQ(sheet.Record(At(25, 8)), 0u);    // Z9
+        EXPECT_EQ(sheet.Record(At(4, 3999)), 0u);  // E4000
+        EXPECT_EQ(sheet.store.FormatOf(sheet.Record(At(2, 5))), kUnprotectedDefaultFormat);
+        EXPECT_EQ(sheet.store.CheckStore(), "");
+        // The cells the entry named still feed their old dependents.
+        EXPECT_EQ(sheet.entry.StoreEntry("10", At(0, 0)), EntryOutcome::kStored);
+        EXPECT_EQ(sheet.Value(At(3, 3)), 30);
+        if (std::string(c.before) == "+A1+1") EXPECT_EQ(sheet.Value(b2), 11);
+      }
+      EXPECT_GE(failures, 3);
+    }
   }
 }
 

@@ -43,12 +43,18 @@ snap "$work/names.txt" 1 | grep -q ' SELECT Range' || fail "F1 shows no range na
 snap "$work/names.txt" 1 | grep -q 'TOTALS' || fail "the list lacks TOTALS"
 row names 1 | grep -q 'A4: +TOTALS' || fail "the chosen name is not inserted"
 
+# The formula of the report stores, and the gauge stays up.
+run bigrange '+A1*2/CB1..Z8192{Enter}'
+head -n 1 "$work/bigrange.txt" | grep -q '^ A1: +A1\*2/CB1\.\.Z8192' || fail "A1 should hold the formula"
+row bigrange 25 | grep -q 'Free:100%' || fail "the memory gauge should read 100%"
+
 # An entry that runs out of memory is given up; the gauge reads again and
-# the next entry works.
-run memory '+A1*2/@SUM(C1..E4000)+Z9{Enter}{Snap}{Esc}{Right}5{Enter}' --ems-pages=2
-grep -q 'Unable to Allocate Cell' "$work/memory.txt" || fail "no 'Unable to Allocate Cell'"
-row memory 3 | grep -q '^▐   1│ *5 ' || fail "A1 should be empty and B1 hold 5"
-row memory 25 | grep -q 'Free:100%' || fail "the memory gauge should read 100% again"
+# the next entry works. A copy of a label fills a 64 KiB heap (no expanded
+# memory) to A1536; the formula then has no room for the row index of E4000.
+run memory "'x{Enter}/C{Enter}A2..A8192{Enter}{Esc}{Right}+A1*2/@SUM(C1..E4000)+Z9{Enter}{Snap}{Esc}{Right}5{Enter}" --heap=65536 --ems-pages=0
+snap "$work/memory.txt" 1 | grep -q 'Unable to Allocate Cell' || fail "no 'Unable to Allocate Cell'"
+row memory 3 | grep -q '^▐   1│x  *5 ' || fail "B1 should be empty and C1 hold 5"
+row memory 25 | grep -q 'Free: 16%' || fail "the memory gauge should read 16% again"
 
 # 240 typed characters of a label: the last one beeps, 239 are stored.
 long=$(awk 'BEGIN { while (n++ < 240) printf "x" }')

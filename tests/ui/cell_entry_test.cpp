@@ -376,14 +376,23 @@ TEST(CellEntry, ProtectedCellShowsTheErrorAndKeepsTheCell) {
   EXPECT_EQ(rig.Label(kA1), "'keep");
 }
 
-// A formula whose range reaches more rows than two pages of expanded memory
-// can index: the entry is given up, and with its memory back the gauge
-// reads as before.
+// A formula that names cells the heap has no room for (no pool, the heap
+// just above its reserve, too little for the row group of E4000): the entry
+// is given up with all it took, and with its memory back the gauge reads as
+// before, never 0%, and the next entry works.
 TEST(CellEntry, EntryThatRunsOutOfMemoryIsGivenUpAndTheGaugeRecovers) {
-  PoolOptions small;
-  small.ems_pages = 2;
-  EntryRig rig(small);
+  PoolOptions no_pool;
+  no_pool.refuse_ems = true;
+  no_pool.ems_pages = 0;
+  no_pool.heap_budget = 65536;
+  EntryRig rig(no_pool);
+  rig.GoTo(At(3, 0));
+  rig.Type("1{Enter}");  // room for row 1's cells
+  rig.GoTo(kA1);
+  ASSERT_TRUE(rig.memory.ChargeHeap(rig.memory.HeapFree() - MemoryManager::kHeapReserve - 300));
+  rig.display.ShowMemoryGauge();
   const std::string gauge = rig.Chars(kMemoryGaugeColumn, 24, 4);
+  EXPECT_EQ(gauge, " 16%");
   rig.Type("+A1*2/@SUM(C1..E4000)+Z9{Enter}");
   EXPECT_EQ(rig.errors_shown, std::vector<std::string>{"Unable to Allocate Cell"});
   EXPECT_FALSE(rig.Exists(kA1));

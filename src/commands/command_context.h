@@ -25,6 +25,7 @@ class GraphState;
 class JobServices;
 class RangeNameTable;
 class SheetWindow;
+class WindowServices;
 class WorksheetFiles;
 
 // The report of a command that could not get memory for a cell.
@@ -90,6 +91,9 @@ struct CommandContext {
   // The current graph and the named graphs (graph/graph_state.h). Null: the
   // graph commands end at once.
   GraphState* graph = nullptr;
+  // The screen side of the window commands, defined and used only by the
+  // screen layer (ui/window_services.h). Null: those commands end at once.
+  WindowServices* window_services = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

@@ -23,7 +23,7 @@ bool IsAddressChar(char c) {
          c == ':';
 }
 
-char Upper(char c) {
+char EditLineUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
@@ -70,7 +70,7 @@ bool CycleReferenceAt(std::string& text, int& cursor, int page_length) {
   while (end < size && IsAddressChar(text[static_cast<size_t>(end)])) ++end;
   if (start == end) return false;
   std::string token = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-  for (char& c : token) c = Upper(c);
+  for (char& c : token) c = EditLineUpper(c);
   const ParsedAddress parsed = ParseCellAddress(token, page_length);
   if (parsed.status != AddressStatus::kOk) return false;
   // Relative -> both absolute -> row only -> column only -> relative.

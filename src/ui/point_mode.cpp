@@ -23,7 +23,7 @@ CellRef Ref(int column, int row) {
   return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
 }
 
-char Upper(char c) {
+char PointModeUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
@@ -225,7 +225,7 @@ bool RangePointer::TypedAddress(KeyCode key, const PointOptions& options, bool& 
     if (end == key::kEsc) break;
     if (end != key::kEnter) continue;
     std::string upper = text;
-    for (char& c : upper) c = Upper(c);
+    for (char& c : upper) c = PointModeUpper(c);
     std::optional<RangeRef> found;
     const ParsedRange parsed = ParseRangeAddress(upper, display_.settings().page_length);
     if (parsed.status == AddressStatus::kOk) {

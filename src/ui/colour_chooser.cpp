@@ -128,9 +128,12 @@ bool RunColourChooser(TextScreen& screen, KeyInput& keys, Dialogue& dialogue,
     } else if (key == key::kEsc) {
       break;
     } else if (key >= 32) {
+      // The typed key is the answer's first character; editing goes on
+      // after it.
       std::string answer(1, static_cast<char>(key));
       TextPromptOptions options;
       options.max_length = 40;
+      options.first_key = dialogue_key::kEnd;
       if (dialogue.AskTextInBox(" Enter Color", answer, options) == dialogue_key::kEsc) break;
       const EvalValue value = engine.EvaluateText(answer);
       const double rounded = std::round(value.number);

@@ -75,9 +75,19 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
       state_->memory->AfterCommand();
       display.RedrawWindow();
       return;
-    case key::kWindow:
-      if (display.SwitchPane()) display.RedrawWindow();
+    case key::kWindow: {
+      // The other pane of a split window; otherwise the next window.
+      if (display.SwitchPane()) {
+        display.RedrawWindow();
+        return;
+      }
+      WindowSet& windows = display.windows();
+      if (windows.count() > 1) {
+        windows.MakeCurrent(windows.current_number() % windows.count() + 1);
+        state_->window_services->WindowsChanged();
+      }
       return;
+    }
     case key::kView: {
       // The next window becomes current, cyclically.
       WindowSet& windows = display.windows();

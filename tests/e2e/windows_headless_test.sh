@@ -40,6 +40,11 @@ at cascade 1 22 6 ' ( 2)' || fail "window 2's frame should be on row 21: $(line 
 at cascade 1 23 12 ' ( 3)' || fail "window 3's frame should be on row 22: $(line cascade 1 23)"
 line cascade 1 24 | grep -q '^ F1:?' || fail "the function-key line should stay on row 23"
 
+# F6 in a window without panes goes to the next window, F7 cycles on.
+run next '/WWA{Esc}{Esc}{Esc}{F6}{Snap}{F7}{Snap}'
+line next 1 23 | grep -q '^ ( 1)│▌' || fail "F6 should bring window 1 to the front: $(line next 1 23)"
+line next 2 23 | grep -q '^ ( 1)│ ( 2)│▌' || fail "F7 should bring window 2 back: $(line next 2 23)"
+
 # The seventh window is refused; the six stay.
 run seven '/WWAAAAAA{Snap}{Esc}{Esc}{Esc}{Esc}{Snap}'
 snap "$work/seven.txt" 1 | grep -q 'Max Windows Exceeded' || fail "no 'Max Windows Exceeded'"

@@ -45,6 +45,14 @@ run next '/WWA{Esc}{Esc}{Esc}{F6}{Snap}{F7}{Snap}'
 line next 1 23 | grep -q '^ ( 1)│▌' || fail "F6 should bring window 1 to the front: $(line next 1 23)"
 line next 2 23 | grep -q '^ ( 1)│ ( 2)│▌' || fail "F7 should bring window 2 back: $(line next 2 23)"
 
+# The mouse: dragging the bottom-right corner sizes the window; a click in
+# another window makes it current.
+run drag '{Press 79,22}{Move 60,15}{Move 60,15}{Release}{Snap}'
+line drag 1 16 | grep -q '^ ( 1)│▌' || fail "the frame should follow the drag to row 15: $(line drag 1 16)"
+at drag 1 2 60 '┐' || fail "the frame should follow the drag to column 60: $(line drag 1 2)"
+run click '/WWAC{Esc}{Esc}{Esc}{Click 2,5}{Snap}'
+line click 1 22 | grep -q '^ ( 1)│▌' || fail "a click in window 1 should make it current: $(line click 1 22)"
+
 # The seventh window is refused; the six stay.
 run seven '/WWAAAAAA{Snap}{Esc}{Esc}{Esc}{Esc}{Snap}'
 snap "$work/seven.txt" 1 | grep -q 'Max Windows Exceeded' || fail "no 'Max Windows Exceeded'"

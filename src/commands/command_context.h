@@ -26,6 +26,7 @@ class JobServices;
 class PrintSession;
 class RangeNameTable;
 class SheetWindow;
+class WindowServices;
 class WorksheetFiles;
 
 // The report of a command that could not get memory for a cell.
@@ -94,6 +95,9 @@ struct CommandContext {
   // The print settings, the print file and the print job's output
   // (print/print_session.h). Null: the print commands end at once.
   PrintSession* print = nullptr;
+  // The screen side of the window commands, defined and used only by the
+  // screen layer (ui/window_services.h). Null: those commands end at once.
+  WindowServices* window_services = nullptr;
 };
 
 using CommandRoutine = MenuAfter (*)(CommandContext& context);

@@ -415,6 +415,18 @@ void TerminalFrontEnd::DrawText(const Machine& machine, int pointer_col, int poi
     }
     mvwadd_wchnstr(stdscr, row, 0, line.data(), cols);
   }
+  // A screen larger than the terminal (a 43- or 50-row display choice, a
+  // wide user mode): the top-left part is shown, and the terminal's last row
+  // says so instead of the row it would cut.
+  if (video.Rows() > LINES || video.Cols() > COLS) {
+    const std::string note = "Terminal " + std::to_string(COLS) + "x" + std::to_string(LINES) +
+                             " shows the top-left part of the " + std::to_string(video.Cols()) +
+                             "x" + std::to_string(video.Rows()) + " screen";
+    wattr_set(stdscr, A_REVERSE, 0, nullptr);
+    mvwaddnstr(stdscr, LINES - 1, 0, note.c_str(), cols);
+    wclrtoeol(stdscr);
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  }
 }
 
 // The pixel framebuffer in half-block characters (the upper half in the

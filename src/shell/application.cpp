@@ -26,6 +26,7 @@
 #include "store/date_serial.h"
 #include "store/cleanup_registry.h"
 #include "store/memory_manager.h"
+#include "ui/colour_chooser.h"
 #include "ui/colour_table.h"
 
 namespace planix {
@@ -211,6 +212,14 @@ void Application::StartCommands() {
                                                                *s.sheet_window, s.command_state,
                                                                s.entry->store(), *s.jobs, {}});
   s.commands->config = &s.start.config;
+  s.window_services = std::make_unique<WindowServices>(screen_, *s.display, keys_);
+  s.window_services->graphics_adapter = s.start.display.graphics_adapter;
+  s.window_services->ega_present = s.start.display.ega_present;
+  s.commands->window_services = s.window_services.get();
+  s.dialogue->set_colour_chooser([this](uint8_t& colour, int mode, std::string_view name) {
+    State& st = *state_;
+    return RunColourChooser(screen_, keys_, *st.dialogue, *st.engine, colour, mode, name);
+  });
   s.commands->hooks.layout_changed = [this] { LayoutChanged(); };
   s.commands->hooks.new_worksheet = [this] {
     ResetToNewWorksheet(*state_->commands);

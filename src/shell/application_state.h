@@ -36,6 +36,7 @@
 #include "ui/menu_settings.h"
 #include "ui/prompt.h"
 #include "ui/screen_job_services.h"
+#include "ui/window_services.h"
 #include "ui/worksheet_display.h"
 
 namespace planix {
@@ -65,6 +66,7 @@ struct Application::State {
   std::unique_ptr<ScreenJobServices> jobs;
   CommandState command_state;
   std::unique_ptr<CommandContext> commands;
+  std::unique_ptr<WindowServices> window_services;
   std::unique_ptr<DisplayAuditScreen> audit_screen;
   std::unique_ptr<PortReportPrinter> audit_printer;
   AuditServices audit;

@@ -75,17 +75,26 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
       state_->memory->AfterCommand();
       display.RedrawWindow();
       return;
-    case key::kWindow:
-      if (display.SwitchPane()) display.RedrawWindow();
+    case key::kWindow: {
+      // The other pane of a split window; otherwise the next window.
+      if (display.SwitchPane()) {
+        display.RedrawWindow();
+        return;
+      }
+      WindowSet& windows = display.windows();
+      if (windows.count() > 1) {
+        windows.MakeCurrent(windows.current_number() % windows.count() + 1);
+        state_->window_services->WindowsChanged();
+      }
       return;
+    }
     case key::kView: {
       // The next window becomes current, cyclically.
       WindowSet& windows = display.windows();
       if (windows.count() > 1) {
         windows.MakeCurrent(windows.current_number() % windows.count() + 1);
-        display.ResetLayout();
       }
-      display.RedrawScreen();
+      state_->window_services->WindowsChanged();
       return;
     }
     case key::kMacro:
@@ -150,6 +159,27 @@ void Application::MouseClick(bool& refresh_indicator) {
       return;
     }
     return;
+  }
+  // A click in another window makes it current.
+  WindowSet& windows = display.windows();
+  const int hit = WinLayoutHitTest(windows, col, row);
+  if (hit > 0 && hit != windows.current_number()) {
+    windows.MakeCurrent(hit);
+    state_->window_services->WindowsChanged();
+    keys_.WaitButtonsReleased();
+    return;
+  }
+  // The bottom-right frame corner sizes the window, the right end of its
+  // letter row moves it, while the button is held.
+  {
+    const WindowRecord& w = windows.current();
+    const bool size_corner = col == w.right && row == w.bottom;
+    const bool move_corner = col == w.right && row == w.top - 1;
+    if (size_corner || move_corner) {
+      SizeOrMoveWindow(*state_->window_services, state_->cells->column_widths(), size_corner,
+                       false);
+      return;
+    }
   }
   // The scroll bars: dragging moves the pointer proportionally over the used
   // area while the button is held.
@@ -217,7 +247,6 @@ void Application::ColumnWidthDrag(int column) {
     int width = std::clamp(start_width + keys_.MouseCol() - start_col, 0, window_width);
     if (width != display.ColumnWidth(column)) {
       cells.column_widths().SetWidth(column, static_cast<uint8_t>(width));
-      display.ResetLayout();
       display.RedrawWindow();
       screen_.WriteAt(Pad(prompt, config().ScreenCols()), 0, panel);
       screen_.WriteAt(std::to_string(width) + "  ", field, panel);

@@ -9,6 +9,7 @@
 #include "shell/application.h"
 #include "shell/application_state.h"
 #include "ui/colour_table.h"
+#include "ui/window_services.h"
 
 namespace planix {
 
@@ -86,7 +87,10 @@ void Application::LayoutChanged() {
   ApplyScreenLayout();
   State& s = *state_;
   if (!s.display) return;
-  s.display->ResetLayout();
+  // The user's windows stay; only those the new screen cannot hold are
+  // reset to its full frame.
+  WinLayoutCheckFit(s.display->windows(), WindowScreenOf(s.display_settings));
+  s.display->InvalidateWindow();
   s.display->RedrawScreen();
 }
 

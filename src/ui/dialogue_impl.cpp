@@ -12,6 +12,7 @@
 #include "ui/menu_runner.h"
 #include "ui/prompt.h"
 #include "ui/text_screen.h"
+#include "ui/window_services.h"
 #include "ui/worksheet_display.h"
 #include "ui/worksheet_display_layout.h"
 
@@ -117,6 +118,11 @@ bool DialogueImpl::CommandDone() const {
 
 // --- DisplaySheetWindow ---------------------------------------------------------
 
+bool DialogueImpl::ChooseColour(uint8_t& colour, int mode, std::string_view name) {
+  if (!colour_chooser_) return Dialogue::ChooseColour(colour, mode, name);
+  return colour_chooser_(colour, mode, name);
+}
+
 DisplaySheetWindow::DisplaySheetWindow(TextScreen& screen, WorksheetDisplay& display,
                                        CellStore& store)
     : screen_(screen), display_(display), store_(store) {}
@@ -208,8 +214,9 @@ void DisplaySheetWindow::ResetWindows() {
 
 void DisplaySheetWindow::WindowsReloaded() {
   // The windows are the file's (or, after a failed retrieve, the user's):
-  // laying them out afresh would throw them away.
-  display_.RedrawScreen();
+  // laying them out afresh would throw them away; only those that do not
+  // fit this screen are reset.
+  CheckWindowsFit(screen_, display_);
 }
 
 void DisplaySheetWindow::ClearControlPanel() { display_.ClearControlPanel(); }

@@ -31,6 +31,12 @@ class DialogueImpl : public Dialogue {
     message_entry_ = std::move(entry);
   }
 
+  // The swatch chooser (ui/colour_chooser.h) that answers ChooseColour.
+  // Empty: the colour is asked for as a number.
+  void set_colour_chooser(std::function<bool(uint8_t&, int, std::string_view)> chooser) {
+    colour_chooser_ = std::move(chooser);
+  }
+
   uint8_t AskText(std::string_view prompt, std::string& answer,
                   const TextPromptOptions& options) override;
   uint8_t AskTextInBox(std::string_view prompt, std::string& answer,
@@ -54,9 +60,11 @@ class DialogueImpl : public Dialogue {
   bool AdjustColumnWidth(int column, int start_width, int max_width,
                          const std::function<void(int width)>& apply) override;
   bool CommandDone() const override;
+  bool ChooseColour(uint8_t& colour, int mode, std::string_view name) override;
 
  private:
   Prompts& prompts_;
+  std::function<bool(uint8_t&, int, std::string_view)> colour_chooser_;
   MenuRunner& menus_;
   std::function<std::string(int)> message_entry_;
   // ChooseOption and PickFromList answer here; the prompts answer for the

@@ -18,7 +18,7 @@ constexpr size_t kNameSlot = 13;  // characters per name in the names table
 constexpr int kBoxTop = 3;
 constexpr int kCentreFlag = 256;
 
-char Upper(char c) {
+char FieldBoxUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
@@ -107,7 +107,7 @@ int Prompts::EditFieldsBox(std::string_view title, std::span<BoxField> fields, i
     int hotkey = -1;
     for (int i = 0; i < count && key >= 32; ++i) {
       const std::string name = NameOf(fields[static_cast<size_t>(i)]);
-      if (!name.empty() && Upper(name.front()) == Upper(static_cast<char>(key))) {
+      if (!name.empty() && FieldBoxUpper(name.front()) == FieldBoxUpper(static_cast<char>(key))) {
         hotkey = i;
         break;
       }

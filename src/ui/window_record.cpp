@@ -88,6 +88,29 @@ void WindowSet::SetCount(int count) {
   current_ = std::clamp(current_, 1, count_);
 }
 
+void WindowSet::Store(int n, const WindowRecord& record) {
+  if (n < 1 || n > kMaxWindows) return;
+  windows_[static_cast<size_t>(n - 1)] = record;
+  if (n == current_) working_ = record;
+}
+
+void WindowSet::SelectStored(int n) {
+  if (n < 1 || n > count_) return;
+  current_ = n;
+  LoadWindow(n);
+}
+
+void WindowSet::RemoveCurrent() {
+  if (count_ < 2) return;
+  for (int i = current_; i < count_; ++i) {
+    windows_[static_cast<size_t>(i - 1)] = windows_[static_cast<size_t>(i)];
+  }
+  windows_[static_cast<size_t>(count_ - 1)] = WindowRecord{};
+  --count_;
+  current_ = count_;
+  LoadWindow(current_);
+}
+
 void WindowSet::Pack(uint8_t* out) {
   StoreWindow(current_);
   for (int i = 0; i < kMaxWindows; ++i) {

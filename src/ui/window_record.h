@@ -79,6 +79,14 @@ class WindowSet {
   void MakeCurrent(int n);
   // Count and current are forced into 1..6 (loaded files are not trusted).
   void SetCount(int count);
+  // Window n (1..6) := `record`; when n is current its working copy too.
+  void Store(int n, const WindowRecord& record);
+  // Window n (1..count) becomes current as stored; the working copy of the
+  // window that was current is dropped.
+  void SelectStored(int n);
+  // Drops the current window: the ones after it move down one place, the
+  // last becomes current. Nothing with one window.
+  void RemoveCurrent();
 
   // The 420-byte array as the worksheet file keeps it (the working copy is
   // stored first).

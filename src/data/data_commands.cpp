@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "data/goal_seek_command.h"
+#include "data/matrix_commands.h"
 #include "data/query_command.h"
 #include "data/record_form.h"
+#include "data/regression_command.h"
 #include "data/sort_command.h"
 
 namespace planix {
@@ -13,6 +16,14 @@ namespace {
 constexpr std::array kDataBindings{
     CommandBinding{32, QueryCommand},
     CommandBinding{33, SortCommand},
+    CommandBinding{35, GoalSeekCommand},
+    CommandBinding{36, RegressionCommand},
+    CommandBinding{97, MatrixAddCommand},
+    CommandBinding{98, MatrixSubtractCommand},
+    CommandBinding{99, MatrixMultiplyCommand},
+    CommandBinding{100, MatrixInvertCommand},
+    CommandBinding{101, MatrixTransposeCommand},
+    CommandBinding{102, MatrixEquationCommand},
     CommandBinding{104, FormCommand},
     CommandBinding{105, CriteriaFormCommand},
 };

@@ -9,6 +9,10 @@ DataSettings::DataSettings(RangeRegistry& registry) : registry_(registry) {
     visit(query.input);
     visit(query.output);
     visit(query.criteria);
+    visit(analysis.regression.x);
+    visit(analysis.regression.y);
+    visit(analysis.goal_seek.independent);
+    visit(analysis.goal_seek.dependent);
   });
 }
 

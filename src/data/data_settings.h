@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "data/analysis_settings.h"
 #include "store/cell_ref.h"
 #include "store/range_registry.h"
 
@@ -41,6 +42,8 @@ class DataSettings {
 
   SortSettings sort;
   QuerySettings query;
+  // Regression and goal seek; Reset leaves them.
+  AnalysisSettings analysis;
 
  private:
   RangeRegistry& registry_;

@@ -12,7 +12,7 @@ namespace planix {
 
 namespace {
 
-void ReportStoreFailure(CommandContext& context) {
+void ReportAnalysisStoreFailure(CommandContext& context) {
   ErrorState& errors = context.store.errors();
   std::string message = errors.message();
   if (message.empty()) message = errors.out_of_memory() ? "Out of Memory" : "Out of Range";
@@ -32,7 +32,7 @@ std::optional<double> NumericCellValue(CellStore& store, CellRef cell) {
 
 bool StoreResultNumber(CommandContext& context, double value, CellRef cell) {
   if (context.entry.StoreNumber(value, cell)) return true;
-  ReportStoreFailure(context);
+  ReportAnalysisStoreFailure(context);
   return false;
 }
 

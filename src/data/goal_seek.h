@@ -21,7 +21,7 @@ struct GoalSeekResult {
   bool stopped = false;  // the user broke off
   // The answer; on failure the x whose value came nearest the goal.
   double x = 0;
-  double y = 0;  // its dependent value (0 when none gave a number)
+  double y = 0;   // its dependent value (0 when none gave a number)
   int steps = 0;  // Newton steps taken
 };
 

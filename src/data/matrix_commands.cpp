@@ -127,9 +127,8 @@ MenuAfter RunMatrixCommand(CommandContext& context, MatrixOperation op) {
     }
     RangeRef second = RangeRef::None();
     if (takes_second) {
-      const std::string prompt = op == MatrixOperation::kMultiply
-                                     ? "Second " + name + " Range: "
-                                     : name + "/ Second Range: ";
+      const std::string prompt = op == MatrixOperation::kMultiply ? "Second " + name + " Range: "
+                                                                  : name + "/ Second Range: ";
       if (!context.dialogue.PointRange(prompt, false, second)) continue;
       second = second.Normalized();
     }

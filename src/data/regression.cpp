@@ -27,7 +27,9 @@ RegressionFit FitRegression(int variables, std::span<const double> x, std::span<
   fit.variance_x.assign(ku, 0.0);
   fit.slope_errors.assign(ku, 0.0);
   if (n < 1 || k < 1) return fit;
-  auto xv = [&](int row, int j) { return x[static_cast<size_t>(row) * ku + static_cast<size_t>(j)]; };
+  auto xv = [&](int row, int j) {
+    return x[static_cast<size_t>(row) * ku + static_cast<size_t>(j)];
+  };
 
   // First pass: the means, the raw sums and the magnitudes.
   std::vector<double> mean_x(ku, 0.0);
@@ -44,7 +46,8 @@ RegressionFit FitRegression(int variables, std::span<const double> x, std::span<
       mean_x[static_cast<size_t>(j)] += xi;
       fit.sum_xx[static_cast<size_t>(j)] += xi * xi;
       fit.sum_xy[static_cast<size_t>(j)] += xi * yi;
-      largest_x[static_cast<size_t>(j)] = std::max(largest_x[static_cast<size_t>(j)], std::fabs(xi));
+      largest_x[static_cast<size_t>(j)] =
+          std::max(largest_x[static_cast<size_t>(j)], std::fabs(xi));
     }
   }
   mean_y /= n;
@@ -58,10 +61,12 @@ RegressionFit FitRegression(int variables, std::span<const double> x, std::span<
   for (int i = 0; i < n; ++i) {
     const double dy = y[static_cast<size_t>(i)] - mean_y;
     syy += dy * dy;
-    for (int j = 0; j < k; ++j) d[static_cast<size_t>(j)] = xv(i, j) - mean_x[static_cast<size_t>(j)];
+    for (int j = 0; j < k; ++j)
+      d[static_cast<size_t>(j)] = xv(i, j) - mean_x[static_cast<size_t>(j)];
     for (int j = 0; j < k; ++j) {
       cxy(j, 0) += d[static_cast<size_t>(j)] * dy;
-      for (int l = 0; l <= j; ++l) cxx(j, l) += d[static_cast<size_t>(j)] * d[static_cast<size_t>(l)];
+      for (int l = 0; l <= j; ++l)
+        cxx(j, l) += d[static_cast<size_t>(j)] * d[static_cast<size_t>(l)];
     }
   }
   for (int j = 0; j < k; ++j) {

@@ -23,8 +23,8 @@ enum RegressionWord { kRegressionXData = 1, kRegressionYData = 2, kRegressionOut
 constexpr int kRegressionPollRows = 256;
 
 constexpr std::array<std::string_view, 11> kRegressionLabels = {
-    "Intercept", "Slope", "R^2", "Sum X^2", "Sum Y^2", "Sum X*Y", "Count",
-    "\xE5x\xFD", "\xE5y\xFD", "RegErr", "SlopeErr"};
+    "Intercept", "Slope",     "R^2",       "Sum X^2", "Sum Y^2", "Sum X*Y",
+    "Count",     "\xE5x\xFD", "\xE5y\xFD", "RegErr",  "SlopeErr"};
 
 std::vector<std::string> RegressionDescriptions(CommandContext& context,
                                                 const RegressionSettings& settings) {
@@ -41,15 +41,16 @@ std::vector<std::string> RegressionDescriptions(CommandContext& context,
   return descriptions;
 }
 
-struct Observations {
+struct RegressionObservations {
   int variables = 1;
   std::vector<double> x;
   std::vector<double> y;
   bool stopped = false;
 };
 
-Observations GatherObservations(CommandContext& context, RangeRef x_range, RangeRef y_range) {
-  Observations obs;
+RegressionObservations GatherObservations(CommandContext& context, RangeRef x_range,
+                                          RangeRef y_range) {
+  RegressionObservations obs;
   const int rows = x_range.last_row - x_range.first_row + 1;
   const int columns = x_range.last_column - x_range.first_column + 1;
   const bool several = columns > 1 && y_range.last_column == y_range.first_column &&
@@ -66,7 +67,8 @@ Observations GatherObservations(CommandContext& context, RangeRef x_range, Range
     }
     const CellRef x_row = OffsetCell(x_range.First(), r, 0);
     if (several) {
-      const std::optional<double> y = NumericCellValue(context.store, OffsetCell(y_range.First(), r, 0));
+      const std::optional<double> y =
+          NumericCellValue(context.store, OffsetCell(y_range.First(), r, 0));
       bool complete = y.has_value();
       for (int c = 0; c < columns && complete; ++c) {
         const std::optional<double> x = NumericCellValue(context.store, OffsetCell(x_row, 0, c));
@@ -109,24 +111,24 @@ bool WriteRegression(CommandContext& context, const RegressionFit& fit, CellRef 
     return true;
   };
   for (size_t row = 0; row < kRegressionLabels.size(); ++row) {
-    if (!StoreResultEntry(context, kRegressionLabels[row], OffsetCell(corner, static_cast<int>(row), 0))) {
+    if (!StoreResultEntry(context, kRegressionLabels[row],
+                          OffsetCell(corner, static_cast<int>(row), 0))) {
       return false;
     }
   }
   return fitted(0, 0, fit.intercept) && per_variable(1, fit.slopes, true) &&
          fitted(2, 0, fit.r_squared) && per_variable(3, fit.sum_xx, false) &&
-         value(4, 0, fit.sum_yy) && per_variable(5, fit.sum_xy, false) &&
-         value(6, 0, fit.count) && per_variable(7, fit.variance_x, false) &&
-         value(8, 0, fit.variance_y) && fitted(9, 0, fit.regression_error) &&
-         per_variable(10, fit.slope_errors, true);
+         value(4, 0, fit.sum_yy) && per_variable(5, fit.sum_xy, false) && value(6, 0, fit.count) &&
+         per_variable(7, fit.variance_x, false) && value(8, 0, fit.variance_y) &&
+         fitted(9, 0, fit.regression_error) && per_variable(10, fit.slope_errors, true);
 }
 
 void RegressionOutput(CommandContext& context, const RegressionSettings& settings) {
   if (!settings.x.IsValid() || !settings.y.IsValid()) return;
   const RangeRef x_range = settings.x.Normalized();
   const RangeRef y_range = settings.y.Normalized();
-  const int cells = (x_range.last_row - x_range.first_row + 1) *
-                    (x_range.last_column - x_range.first_column + 1);
+  const int cells =
+      (x_range.last_row - x_range.first_row + 1) * (x_range.last_column - x_range.first_column + 1);
   if (cells < 2) {
     context.dialogue.ShowError(kInsufficientDataMessage);
     return;
@@ -137,7 +139,7 @@ void RegressionOutput(CommandContext& context, const RegressionSettings& setting
   bool insufficient = false;
   {
     BusyScope busy(context.jobs, kWaitIndicator);
-    const Observations obs = GatherObservations(context, x_range, y_range);
+    const RegressionObservations obs = GatherObservations(context, x_range, y_range);
     if (obs.stopped) return;
     insufficient = obs.y.size() < 2;
     if (!insufficient) {

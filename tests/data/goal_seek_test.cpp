@@ -46,7 +46,9 @@ TEST_F(GoalSeek, TheSquareReachesFourFromOne) {
   dialogue.asked.clear();
   dialogue.choices = {4};
   GoalSeekCommand(context);
-  EXPECT_EQ(dialogue.asked[0], std::string("Input Output Desire\0:\0" "4 Quit ", 29));
+  EXPECT_EQ(dialogue.asked[0], std::string("Input Output Desire\0:\0"
+                                           "4 Quit ",
+                                           29));
 }
 
 TEST_F(GoalSeek, AGoalOutOfReachLeavesTheNearestValueWithErr) {
@@ -55,8 +57,7 @@ TEST_F(GoalSeek, AGoalOutOfReachLeavesTheNearestValueWithErr) {
     const char* formula;
     int goal;
   };
-  for (const Case& c : {Case{"never negative", "+A1*A1", -1},
-                        Case{"constant", "+A1*0+5", 4},
+  for (const Case& c : {Case{"never negative", "+A1*A1", -1}, Case{"constant", "+A1*0+5", 4},
                         Case{"ERR on the way", "@SQRT(A1-0.5)", -3}}) {
     SCOPED_TRACE(c.name);
     engine.ClearSheet();

@@ -28,17 +28,33 @@ TEST_F(MatrixCommands, EachOperationWritesItsResultFromTheOutputCorner) {
   };
   const Case cases[] = {
       {"add", MatrixAddCommand, {{1, 2}, {3, 4}}, {{10, 20}, {30, 40}}, {{11, 22}, {33, 44}}, 1},
-      {"subtract", MatrixSubtractCommand, {{1, 2}, {3, 4}}, {{10, 20}, {30, 40}},
-       {{-9, -18}, {-27, -36}}, 1},
-      {"multiply 2x3 by 3x2", MatrixMultiplyCommand, {{1, 2, 3}, {4, 5, 6}},
-       {{7, 8}, {9, 10}, {11, 12}}, {{58, 64}, {139, 154}}, 0},
+      {"subtract",
+       MatrixSubtractCommand,
+       {{1, 2}, {3, 4}},
+       {{10, 20}, {30, 40}},
+       {{-9, -18}, {-27, -36}},
+       1},
+      {"multiply 2x3 by 3x2",
+       MatrixMultiplyCommand,
+       {{1, 2, 3}, {4, 5, 6}},
+       {{7, 8}, {9, 10}, {11, 12}},
+       {{58, 64}, {139, 154}},
+       0},
       {"transpose a row", MatrixTransposeCommand, {{1, 2, 3, 4}}, {}, {{1}, {2}, {3}, {4}}, 0},
       {"invert a diagonal", MatrixInvertCommand, {{2, 0}, {0, 4}}, {}, {{0.5, 0}, {0, 0.25}}, 1},
-      {"invert through a row exchange", MatrixInvertCommand, {{0, 1}, {1, 0}}, {},
-       {{0, 1}, {1, 0}}, 1},
+      {"invert through a row exchange",
+       MatrixInvertCommand,
+       {{0, 1}, {1, 0}},
+       {},
+       {{0, 1}, {1, 0}},
+       1},
       {"equation", MatrixEquationCommand, {{1, 1, 3}, {1, -1, 1}}, {}, {{2}, {1}}, 1},
-      {"equation with two right-hand sides", MatrixEquationCommand,
-       {{2, 1, 1, 5, 3}, {1, 3, 2, 10, 5}, {1, 0, 0, 1, 4}}, {}, {{1, 4}, {3, 11}, {0, -16}}, 1},
+      {"equation with two right-hand sides",
+       MatrixEquationCommand,
+       {{2, 1, 1, 5, 3}, {1, 3, 2, 10, 5}, {1, 0, 0, 1, 4}},
+       {},
+       {{1, 4}, {3, 11}, {0, -16}},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,8 +72,7 @@ TEST_F(MatrixCommands, EachOperationWritesItsResultFromTheOutputCorner) {
     Answer(Span(0, 0, columns - 1, rows - 1), second, RangeRef::Of(A("H10")));
     EXPECT_EQ(c.routine(context), MenuAfter::kClose);
     EXPECT_TRUE(dialogue.errors.empty());
-    ExpectGridNear(Get("H10", static_cast<int>(c.want.size()),
-                       static_cast<int>(c.want[0].size())),
+    ExpectGridNear(Get("H10", static_cast<int>(c.want.size()), static_cast<int>(c.want[0].size())),
                    c.want, 1e-12);
     EXPECT_EQ(jobs.beeps, c.beeps);
     EXPECT_EQ(jobs.busy_texts.back(), "# WAIT #");
@@ -196,9 +211,9 @@ TEST_F(MatrixCommands, EscapeAtTheOutputAsksForTheFirstRangeAgain) {
   Put("A1", {{1, 2}});
   dialogue.ranges = {R("A1", "B1"), std::nullopt, R("A1", "B1"), RangeRef::Of(A("D1"))};
   MatrixTransposeCommand(context);
-  EXPECT_EQ(dialogue.asked, (std::vector<std::string>{
-                                "TRANSPOSE/ First Range: ", "Indicate OUTPUT Range: ",
-                                "TRANSPOSE/ First Range: ", "Indicate OUTPUT Range: "}));
+  EXPECT_EQ(dialogue.asked,
+            (std::vector<std::string>{"TRANSPOSE/ First Range: ", "Indicate OUTPUT Range: ",
+                                      "TRANSPOSE/ First Range: ", "Indicate OUTPUT Range: "}));
   EXPECT_EQ(Value("D2"), "2");
   // ESC at the first range ends the command.
   dialogue.asked.clear();

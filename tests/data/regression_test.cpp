@@ -167,11 +167,10 @@ std::optional<std::vector<double>> NumpyFit(const Grid& x, const std::vector<dou
       out << y[i] << '\n';
     }
   }
-  const std::string command =
-      "/usr/bin/python3 -c \"import numpy as np; d = np.loadtxt('" + data +
-      "'); a = np.column_stack([np.ones(len(d)), d[:, :-1]]); "
-      "c, res, rank, sv = np.linalg.lstsq(a, d[:, -1], rcond=None); "
-      "print(' '.join(repr(float(v)) for v in c))\" 2>/dev/null";
+  const std::string command = "/usr/bin/python3 -c \"import numpy as np; d = np.loadtxt('" + data +
+                              "'); a = np.column_stack([np.ones(len(d)), d[:, :-1]]); "
+                              "c, res, rank, sv = np.linalg.lstsq(a, d[:, -1], rcond=None); "
+                              "print(' '.join(repr(float(v)) for v in c))\" 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return std::nullopt;
   std::string text;

@@ -3,8 +3,11 @@
 #include <array>
 
 #include "data/fill_command.h"
+#include "data/goal_seek_command.h"
+#include "data/matrix_commands.h"
 #include "data/query_command.h"
 #include "data/record_form.h"
+#include "data/regression_command.h"
 #include "data/sort_command.h"
 #include "data/what_if_command.h"
 
@@ -19,6 +22,14 @@ constexpr std::array kDataBindings{
     CommandBinding{33, SortCommand},
     CommandBinding{34, WhatIfCommand},
     CommandBinding{37, DistributionCommand},
+    CommandBinding{35, GoalSeekCommand},
+    CommandBinding{36, RegressionCommand},
+    CommandBinding{97, MatrixAddCommand},
+    CommandBinding{98, MatrixSubtractCommand},
+    CommandBinding{99, MatrixMultiplyCommand},
+    CommandBinding{100, MatrixInvertCommand},
+    CommandBinding{101, MatrixTransposeCommand},
+    CommandBinding{102, MatrixEquationCommand},
     CommandBinding{104, FormCommand},
     CommandBinding{105, CriteriaFormCommand},
 };

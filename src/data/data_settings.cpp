@@ -12,6 +12,10 @@ DataSettings::DataSettings(RangeRegistry& registry) : registry_(registry) {
     visit(what_if.table);
     visit(what_if.input1);
     visit(what_if.input2);
+    visit(analysis.regression.x);
+    visit(analysis.regression.y);
+    visit(analysis.goal_seek.independent);
+    visit(analysis.goal_seek.dependent);
   });
 }
 

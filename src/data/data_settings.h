@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "data/analysis_settings.h"
 #include "store/cell_ref.h"
 #include "store/range_registry.h"
 
@@ -57,6 +58,8 @@ class DataSettings {
   // The distribution's bins hold lower < v <= upper instead of
   // lower <= v < upper (the "/NW" start option; kept over new worksheets).
   bool distribution_upper_inclusive = false;
+  // Regression and goal seek; Reset leaves them.
+  AnalysisSettings analysis;
 
  private:
   RangeRegistry& registry_;

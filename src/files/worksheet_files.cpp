@@ -47,8 +47,7 @@ std::string WorksheetFiles::CompleteName(std::string_view typed) const {
     name += DosUpper(default_extension_);
   }
   if (name.find_first_of("\\:") == std::string::npos) {
-    std::string dir = data_directory_.empty() ? files_.CurrentDirectory() : data_directory_;
-    if (!dir.empty() && dir.back() != '\\') dir += '\\';
+    std::string dir = current_directory();
     name = dir + name;
   }
   return name;

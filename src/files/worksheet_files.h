@@ -119,9 +119,9 @@ class WorksheetFiles {
   // "WKS" again for every new worksheet.
   const std::string& default_extension() const { return default_extension_; }
   void set_default_extension(std::string ext) { default_extension_ = std::move(ext); }
-  // Where names without a drive or directory go (DataDir, ending in "\");
-  // empty: the current directory.
-  void set_data_directory(std::string dir) { data_directory_ = std::move(dir); }
+  // DataDir at start: it becomes the current directory (see below) when it
+  // names one; otherwise the current directory stays.
+  void set_data_directory(std::string_view dir) { ChangeDirectory(dir); }
   // Command 48: while on, formatted blanks are neither written nor read.
   bool blank_cells_off() const { return blank_cells_off_; }
   void ToggleBlankCells() { blank_cells_off_ = !blank_cells_off_; }
@@ -146,6 +146,31 @@ class WorksheetFiles {
   static std::string BackupName(std::string_view path);
   // The file prompt's mask for saving: "*." and the default extension.
   std::string SaveMask() const { return std::string("*.").append(default_extension_); }
+
+  // --- The current directory and the small file-menu services --------------
+  // (file_directory.cpp)
+  //
+  // Every file command shares one current directory: the machine's current
+  // drive and that drive's directory (DosFiles), which also resolves every
+  // relative name any layer hands to the machine. No copy is kept here.
+
+  // "C:\DATA\": upper-cased, ending in "\", at most 90 characters used.
+  std::string current_directory() const;
+  // Makes `dir` (trimmed, upper-cased, completed against the current one)
+  // the current drive and directory. False, with nothing changed, when it
+  // is no existing directory or its text is longer than 90 characters.
+  bool ChangeDirectory(std::string_view dir);
+  // Whether `path` names a regular file that opens for reading; device
+  // names are never taken for files.
+  bool CanOpen(std::string_view path) const;
+  // Deletes one file named literally: no wildcards, no directories, no
+  // device names. False when it is refused or the machine fails.
+  bool EraseFile(std::string_view path);
+  // Total and free bytes of the current directory's drive; false when the
+  // drive gives no answer.
+  bool DiskSpace(uint64_t& total, uint64_t& free) const;
+  // The current directory's listing for the file browser is the machine's;
+  // the browser, a screen-layer thing, reaches DosFiles itself.
 
   // --- Commands -----------------------------------------------------------
 
@@ -195,7 +220,6 @@ class WorksheetFiles {
 
   std::string current_name_;
   std::string default_extension_{kDefaultExtension};
-  std::string data_directory_;
   bool blank_cells_off_ = false;
   bool saved_ = true;
 };

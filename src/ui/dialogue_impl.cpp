@@ -27,9 +27,14 @@ uint8_t DialogueImpl::AskText(std::string_view prompt, std::string& answer,
 }
 
 uint8_t DialogueImpl::ChooseFile(std::string_view prompt, std::string& answer,
-                                 std::string_view /*mask*/) {
-  // Until the browser is in, a file is chosen by typing its name.
-  return prompts_.AskText(prompt, answer, {});
+                                 std::string_view mask) {
+  last_was_choice_ = false;
+  if (!browser_) return prompts_.AskText(prompt, answer, {});
+  const uint8_t end = browser_->Browse(prompt, answer, mask);
+  // CommandDone reads the browser's outcome as it reads a choice's.
+  choice_done_ = end != key::kEsc;
+  last_was_choice_ = true;
+  return end;
 }
 
 uint8_t DialogueImpl::AskTextInBox(std::string_view prompt, std::string& answer,

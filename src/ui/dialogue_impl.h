@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,10 +13,13 @@
 #include "commands/command_context.h"
 #include "commands/dialogue.h"
 #include "commands/sheet_window.h"
+#include "ui/file_browser.h"
 
 namespace planix {
 
 class CellStore;
+class EditLine;
+class KeyInput;
 class MenuRunner;
 class Prompts;
 class TextScreen;
@@ -30,6 +34,14 @@ class DialogueImpl : public Dialogue {
   void set_message_entry(std::function<std::string(int index)> entry) {
     message_entry_ = std::move(entry);
   }
+
+  // ChooseFile through the file browser on this screen; without it a file
+  // name is typed on the prompt line.
+  void EnableFileBrowser(TextScreen& screen, KeyInput& keys, WorksheetDisplay& display,
+                         EditLine& edit_line) {
+    browser_ = std::make_unique<FileBrowser>(screen, keys, display, edit_line);
+  }
+  FileBrowser* file_browser() { return browser_.get(); }
 
   uint8_t AskText(std::string_view prompt, std::string& answer,
                   const TextPromptOptions& options) override;
@@ -59,6 +71,7 @@ class DialogueImpl : public Dialogue {
   Prompts& prompts_;
   MenuRunner& menus_;
   std::function<std::string(int)> message_entry_;
+  std::unique_ptr<FileBrowser> browser_;
   // ChooseOption and PickFromList answer here; the prompts answer for the
   // rest.
   bool choice_done_ = true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/dialogue.h"
+#include "commands/directory_commands.h"
 #include "commands/message_questions.h"
 #include "commands/questions.h"
 #include "commands/sheet_window.h"
@@ -81,6 +82,9 @@ constexpr std::array kBindings{
     CommandBinding{39, RetrieveCommand},
     CommandBinding{40, SaveCommand},
     CommandBinding{42, ExportMenuCommand},
+    CommandBinding{44, EraseFileCommand},
+    CommandBinding{45, DirectoryCommand},
+    CommandBinding{46, ChangeDirectoryCommand},
     CommandBinding{48, BlankCellsCommand},
 };
 

@@ -40,6 +40,9 @@ class DialogueImpl : public Dialogue {
   void EnableFileBrowser(TextScreen& screen, KeyInput& keys, WorksheetDisplay& display,
                          EditLine& edit_line) {
     browser_ = std::make_unique<FileBrowser>(screen, keys, display, edit_line);
+    keys_ = &keys;
+    display_ = &display;
+    screen_ = &screen;
   }
   FileBrowser* file_browser() { return browser_.get(); }
 
@@ -66,12 +69,16 @@ class DialogueImpl : public Dialogue {
   bool AdjustColumnWidth(int column, int start_width, int max_width,
                          const std::function<void(int width)>& apply) override;
   bool CommandDone() const override;
+  uint8_t ShowLinesReadKey(std::span<const std::string> lines) override;
 
  private:
   Prompts& prompts_;
   MenuRunner& menus_;
   std::function<std::string(int)> message_entry_;
   std::unique_ptr<FileBrowser> browser_;
+  KeyInput* keys_ = nullptr;
+  WorksheetDisplay* display_ = nullptr;
+  TextScreen* screen_ = nullptr;
   // ChooseOption and PickFromList answer here; the prompts answer for the
   // rest.
   bool choice_done_ = true;

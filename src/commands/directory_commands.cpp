@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "commands/dialogue.h"
+#include "commands/message_questions.h"
+#include "commands/questions.h"
 #include "commands/sheet_window.h"
 #include "files/worksheet_files.h"
 
@@ -14,9 +16,7 @@ namespace {
 
 // The kind menu's masks: "*." and the kind's extension; 0 after ESC.
 std::string AskKindMask(Dialogue& dialogue) {
-  static const std::array<std::string, 3> kKindHelp{"Worksheet files", "Print files",
-                                                    "Any other files"};
-  const int word = dialogue.ChooseOption(directory_prompt::kKinds, kKindHelp, 1);
+  const int word = AskQuestion(dialogue, OptionQuestion::kFileKind, directory_prompt::kKinds, 1);
   switch (word) {
     case 1:
       return "*.W??";

@@ -18,6 +18,9 @@ WorksheetFiles::WorksheetFiles(CellStore& store, FormulaEngine& engine, ErrorSta
       sheet_settings_(store, engine) {
   sheet_settings_.Register(registry_);
   windows_.Register(registry_);
+  engine_.evaluator().functions().link = [this](std::string_view file, CellRef cell) {
+    return links_.Lookup(file, cell, engine_.settings().page_length);
+  };
 }
 
 WorksheetFlags WorksheetFiles::flags() {
@@ -138,6 +141,7 @@ void WorksheetFiles::NewWorksheet() {
     store_.set_default_label_prefix('\'');
   }
   windows_.ResetKept();
+  links_.Clear();
   default_extension_ = std::string(kDefaultExtension);
   set_flags(WorksheetFlags{});
 }

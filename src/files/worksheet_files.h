@@ -29,9 +29,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/link_store.h"
 #include "files/settings_name.h"
 #include "files/sheet_settings_group.h"
 #include "files/window_settings_group.h"
+#include "files/wks_merge.h"
 #include "files/wks_reader.h"
 #include "files/wks_settings.h"
 #include "store/cell_ref.h"
@@ -53,6 +55,7 @@ inline constexpr std::string_view kOutOfMemory = "Out of Memory/File may be trun
 inline constexpr std::string_view kUnlinked = "UNLINKED: Recalc might not be Possible";
 inline constexpr std::string_view kDiskError = "Disk Error";
 inline constexpr std::string_view kUnableToClose = "Unable to CLOSE file";
+inline constexpr std::string_view kMergedPastEdge = "Cells Past the Sheet's Edge Were Skipped";
 inline constexpr std::string_view kBackupIsTarget = "Backup Name Is the File Name: Not Saved";
 }  // namespace file_message
 
@@ -84,6 +87,9 @@ struct WorksheetFileHooks {
   // here.
   std::function<WorksheetFlags()> get_flags;
   std::function<void(const WorksheetFlags&)> set_flags;
+  // A merge of all cells: a file's range name with its shifted range, to be
+  // entered unless the name is already present. Unset: names are dropped.
+  std::function<void(std::string_view name, RangeRef range)> enter_name;
 };
 
 // The "\0" macro of a retrieved sheet runs only after a "No Yes" question
@@ -104,6 +110,8 @@ class WorksheetFiles {
   static constexpr std::string_view kAutoStartName = "\\0";
 
   WorksheetFiles(CellStore& store, FormulaEngine& engine, ErrorState& errors, DosFiles& files);
+  // Takes the link store off the formula engine again.
+  ~WorksheetFiles();
   WorksheetFiles(const WorksheetFiles&) = delete;
   WorksheetFiles& operator=(const WorksheetFiles&) = delete;
 
@@ -190,6 +198,32 @@ class WorksheetFiles {
   // Offers the "\0" macro to the auto-start hooks; true when it was started.
   bool RunAutoStart();
 
+  // --- Merge and linked files (file_merge.cpp) -------------------------------
+
+  // Merge (Combine) of a completed name at options.at (wks_merge.h): the
+  // file is read whole (size-capped) and its framing checked first. The
+  // current name and the saved mark stay; the sheet is marked changed.
+  FileOutcome Merge(std::string_view path, const MergeOptions& options);
+  FileOutcome MergeBytes(std::span<const uint8_t> bytes, const MergeOptions& options);
+  const MergeReport& last_merge() const { return last_merge_; }
+
+  // The link store @LINK reads (set up by the constructor on the formula
+  // engine's function environment); emptied by every new worksheet.
+  LinkStore& links() { return links_; }
+  // Fetches every linked file's values, in order, then recalculates the
+  // sheet. Each file: "WKS" added when it has no extension, the current
+  // directory when its name has neither "\" nor ":"; read through the
+  // machine's file layer as a regular file, read-only, size-capped; a link
+  // to the sheet's own file is refused. Each file that cannot be had is
+  // handed to `not_found` (the caller shows "File Not Found") and its
+  // entries keep their values. Returns the files fetched.
+  int FetchLinks(const std::function<void(std::string_view path)>& not_found = {});
+  // "/NL" turns off the fetch after every retrieve.
+  bool fetch_links_on_load() const { return fetch_links_on_load_; }
+  void set_fetch_links_on_load(bool on) { fetch_links_on_load_ = on; }
+  // The completed name of a linked file as written.
+  std::string LinkedFilePath(std::string_view name) const;
+
   // --- Without files (tests, fuzzing, benchmarks) ---------------------------
 
   std::vector<uint8_t> SaveBytes(std::optional<RangeRef> export_range = std::nullopt);
@@ -217,6 +251,9 @@ class WorksheetFiles {
   AutoStartHooks auto_start_;
   WorksheetFlags kept_flags_;
   WksLoadReport last_load_;
+  MergeReport last_merge_;
+  LinkStore links_;
+  bool fetch_links_on_load_ = true;
 
   std::string current_name_;
   std::string default_extension_{kDefaultExtension};

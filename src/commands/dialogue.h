@@ -116,6 +116,14 @@ class Dialogue {
                              std::string_view mask) = 0;
   virtual bool CommandDone() const = 0;
 
+  // Shows `lines` on the control panel's lines and reads one key, which it
+  // returns (27 for ESC). Without a screen of its own: one text question
+  // over the first line, ended by Enter or ESC.
+  virtual uint8_t ShowLinesReadKey(std::span<const std::string> lines) {
+    std::string answer;
+    return AskText(lines.empty() ? std::string_view() : std::string_view(lines.front()), answer);
+  }
+
   // Edits one attribute byte, foreground in the low four bits, background in
   // the high four: mode 2 for screen colours, mode 1 for graph colours;
   // `name` is the item's. False after ESC, with `colour` as it was. The

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "commands/dialogue.h"
+#include "commands/directory_commands.h"
+#include "commands/merge_commands.h"
 #include "commands/message_questions.h"
 #include "commands/questions.h"
 #include "commands/sheet_window.h"
@@ -80,7 +82,12 @@ MenuAfter WriteWorksheet(CommandContext& context, bool export_range) {
 constexpr std::array kFileBindings{
     CommandBinding{39, RetrieveCommand},
     CommandBinding{40, SaveCommand},
+    CommandBinding{41, MergeCommand},
     CommandBinding{42, ExportMenuCommand},
+    CommandBinding{44, EraseFileCommand},
+    CommandBinding{45, DirectoryCommand},
+    CommandBinding{46, ChangeDirectoryCommand},
+    CommandBinding{47, FetchLinksCommand},
     CommandBinding{48, BlankCellsCommand},
 };
 
@@ -97,8 +104,9 @@ MenuAfter RetrieveCommand(CommandContext& context) {
   context.store.errors().Clear();
   const FileOutcome outcome = files.Retrieve(path);
   context.window.WindowsReloaded();
-  if (outcome == FileOutcome::kDone) files.RunAutoStart();
   ReportFileError(context);
+  if (outcome == FileOutcome::kDone && files.fetch_links_on_load()) FetchLinkedValues(context);
+  if (outcome == FileOutcome::kDone) files.RunAutoStart();
   return MenuAfter::kClose;
 }
 

@@ -18,6 +18,9 @@ WorksheetFiles::WorksheetFiles(CellStore& store, FormulaEngine& engine, ErrorSta
       sheet_settings_(store, engine) {
   sheet_settings_.Register(registry_);
   windows_.Register(registry_);
+  engine_.evaluator().functions().link = [this](std::string_view file, CellRef cell) {
+    return links_.Lookup(file, cell, engine_.settings().page_length);
+  };
 }
 
 WorksheetFlags WorksheetFiles::flags() {
@@ -47,8 +50,7 @@ std::string WorksheetFiles::CompleteName(std::string_view typed) const {
     name += DosUpper(default_extension_);
   }
   if (name.find_first_of("\\:") == std::string::npos) {
-    std::string dir = data_directory_.empty() ? files_.CurrentDirectory() : data_directory_;
-    if (!dir.empty() && dir.back() != '\\') dir += '\\';
+    std::string dir = current_directory();
     name = dir + name;
   }
   return name;
@@ -139,6 +141,7 @@ void WorksheetFiles::NewWorksheet() {
     store_.set_default_label_prefix('\'');
   }
   windows_.ResetKept();
+  links_.Clear();
   default_extension_ = std::string(kDefaultExtension);
   set_flags(WorksheetFlags{});
 }

@@ -29,9 +29,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/link_store.h"
 #include "files/settings_name.h"
 #include "files/sheet_settings_group.h"
 #include "files/window_settings_group.h"
+#include "files/wks_merge.h"
 #include "files/wks_reader.h"
 #include "files/wks_settings.h"
 #include "store/cell_ref.h"
@@ -53,6 +55,7 @@ inline constexpr std::string_view kOutOfMemory = "Out of Memory/File may be trun
 inline constexpr std::string_view kUnlinked = "UNLINKED: Recalc might not be Possible";
 inline constexpr std::string_view kDiskError = "Disk Error";
 inline constexpr std::string_view kUnableToClose = "Unable to CLOSE file";
+inline constexpr std::string_view kMergedPastEdge = "Cells Past the Sheet's Edge Were Skipped";
 inline constexpr std::string_view kBackupIsTarget = "Backup Name Is the File Name: Not Saved";
 }  // namespace file_message
 
@@ -84,6 +87,9 @@ struct WorksheetFileHooks {
   // here.
   std::function<WorksheetFlags()> get_flags;
   std::function<void(const WorksheetFlags&)> set_flags;
+  // A merge of all cells: a file's range name with its shifted range, to be
+  // entered unless the name is already present. Unset: names are dropped.
+  std::function<void(std::string_view name, RangeRef range)> enter_name;
 };
 
 // The "\0" macro of a retrieved sheet runs only after a "No Yes" question
@@ -104,6 +110,8 @@ class WorksheetFiles {
   static constexpr std::string_view kAutoStartName = "\\0";
 
   WorksheetFiles(CellStore& store, FormulaEngine& engine, ErrorState& errors, DosFiles& files);
+  // Takes the link store off the formula engine again.
+  ~WorksheetFiles();
   WorksheetFiles(const WorksheetFiles&) = delete;
   WorksheetFiles& operator=(const WorksheetFiles&) = delete;
 
@@ -119,10 +127,9 @@ class WorksheetFiles {
   // "WKS" again for every new worksheet.
   const std::string& default_extension() const { return default_extension_; }
   void set_default_extension(std::string ext) { default_extension_ = std::move(ext); }
-  // Where names without a drive or directory go (DataDir, ending in "\");
-  // empty: the current directory.
-  void set_data_directory(std::string dir) { data_directory_ = std::move(dir); }
-  const std::string& data_directory() const { return data_directory_; }
+  // DataDir at start: it becomes the current directory (see below) when it
+  // names one; otherwise the current directory stays.
+  void set_data_directory(std::string_view dir) { ChangeDirectory(dir); }
   // Command 48: while on, formatted blanks are neither written nor read.
   bool blank_cells_off() const { return blank_cells_off_; }
   void ToggleBlankCells() { blank_cells_off_ = !blank_cells_off_; }
@@ -148,6 +155,31 @@ class WorksheetFiles {
   // The file prompt's mask for saving: "*." and the default extension.
   std::string SaveMask() const { return std::string("*.").append(default_extension_); }
 
+  // --- The current directory and the small file-menu services --------------
+  // (file_directory.cpp)
+  //
+  // Every file command shares one current directory: the machine's current
+  // drive and that drive's directory (DosFiles), which also resolves every
+  // relative name any layer hands to the machine. No copy is kept here.
+
+  // "C:\DATA\": upper-cased, ending in "\", at most 90 characters used.
+  std::string current_directory() const;
+  // Makes `dir` (trimmed, upper-cased, completed against the current one)
+  // the current drive and directory. False, with nothing changed, when it
+  // is no existing directory or its text is longer than 90 characters.
+  bool ChangeDirectory(std::string_view dir);
+  // Whether `path` names a regular file that opens for reading; device
+  // names are never taken for files.
+  bool CanOpen(std::string_view path) const;
+  // Deletes one file named literally: no wildcards, no directories, no
+  // device names. False when it is refused or the machine fails.
+  bool EraseFile(std::string_view path);
+  // Total and free bytes of the current directory's drive; false when the
+  // drive gives no answer.
+  bool DiskSpace(uint64_t& total, uint64_t& free) const;
+  // The current directory's listing for the file browser is the machine's;
+  // the browser, a screen-layer thing, reaches DosFiles itself.
+
   // --- Commands -----------------------------------------------------------
 
   // Full save (menu STORE) to a completed name; the name becomes the current
@@ -165,6 +197,32 @@ class WorksheetFiles {
   FileOutcome AutoLoad(std::string_view name);
   // Offers the "\0" macro to the auto-start hooks; true when it was started.
   bool RunAutoStart();
+
+  // --- Merge and linked files (file_merge.cpp) -------------------------------
+
+  // Merge (Combine) of a completed name at options.at (wks_merge.h): the
+  // file is read whole (size-capped) and its framing checked first. The
+  // current name and the saved mark stay; the sheet is marked changed.
+  FileOutcome Merge(std::string_view path, const MergeOptions& options);
+  FileOutcome MergeBytes(std::span<const uint8_t> bytes, const MergeOptions& options);
+  const MergeReport& last_merge() const { return last_merge_; }
+
+  // The link store @LINK reads (set up by the constructor on the formula
+  // engine's function environment); emptied by every new worksheet.
+  LinkStore& links() { return links_; }
+  // Fetches every linked file's values, in order, then recalculates the
+  // sheet. Each file: "WKS" added when it has no extension, the current
+  // directory when its name has neither "\" nor ":"; read through the
+  // machine's file layer as a regular file, read-only, size-capped; a link
+  // to the sheet's own file is refused. Each file that cannot be had is
+  // handed to `not_found` (the caller shows "File Not Found") and its
+  // entries keep their values. Returns the files fetched.
+  int FetchLinks(const std::function<void(std::string_view path)>& not_found = {});
+  // "/NL" turns off the fetch after every retrieve.
+  bool fetch_links_on_load() const { return fetch_links_on_load_; }
+  void set_fetch_links_on_load(bool on) { fetch_links_on_load_ = on; }
+  // The completed name of a linked file as written.
+  std::string LinkedFilePath(std::string_view name) const;
 
   // --- Without files (tests, fuzzing, benchmarks) ---------------------------
 
@@ -193,10 +251,12 @@ class WorksheetFiles {
   AutoStartHooks auto_start_;
   WorksheetFlags kept_flags_;
   WksLoadReport last_load_;
+  MergeReport last_merge_;
+  LinkStore links_;
+  bool fetch_links_on_load_ = true;
 
   std::string current_name_;
   std::string default_extension_{kDefaultExtension};
-  std::string data_directory_;
   bool blank_cells_off_ = false;
   bool saved_ = true;
 };

@@ -45,7 +45,7 @@ MenuAfter ToFile(CommandContext& context, bool append) {
   }
   if (answer.size() > kPrintFileNameMax) answer.resize(kPrintFileNameMax);
   const std::string data_directory =
-      context.files != nullptr ? context.files->data_directory() : std::string();
+      context.files != nullptr ? context.files->current_directory() : std::string();
   const std::string path = CompletePrintFileName(answer, data_directory);
   settings.destination = append ? PrintDestination::kFileAppend : PrintDestination::kFile;
   settings.file_name = answer;

@@ -31,7 +31,7 @@ const InternationalSettings& InternationalOf(PrintSession& session) {
 }
 
 std::string DataDirectoryOf(CommandContext& context) {
-  return context.files != nullptr ? context.files->data_directory() : std::string();
+  return context.files != nullptr ? context.files->current_directory() : std::string();
 }
 
 void TrimRight(std::string& text) {

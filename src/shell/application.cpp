@@ -206,6 +206,7 @@ void Application::StartCommands() {
   ApplyScreenLayout();
   s.dialogue = std::make_unique<DialogueImpl>(*s.prompts, *s.menus);
   s.dialogue->set_message_entry([this](int i) { return state_->messages.Entry(i); });
+  s.dialogue->EnableFileBrowser(screen_, keys_, *s.display, s.entry->edit_line());
   s.sheet_window = std::make_unique<DisplaySheetWindow>(screen_, *s.display, *s.cells);
   s.jobs = std::make_unique<ScreenJobServices>(machine_, keys_, screen_, s.display_settings);
   s.commands = std::make_unique<CommandContext>(CommandContext{*s.cells, *s.engine, *s.dialogue,

@@ -37,6 +37,11 @@ void Application::StartFiles() {
   hooks.new_worksheet = [this] { state_->commands->hooks.new_worksheet(); };
   hooks.status = [this](std::string_view text) { state_->display->ShowPanelText(text); };
   hooks.find_name = [this](std::string_view name) { return state_->names->RangeOf(name); };
+  // A merged file's names: those already present keep their ranges.
+  hooks.enter_name = [this](std::string_view name, RangeRef range) {
+    if (!state_->names->RangeOf(name)) state_->names->AddFromFile(name, range);
+  };
+  files.set_fetch_links_on_load(!s.start.start.no_links);
   WindowBridge& windows = s.window_bridge;
   windows.display = s.display.get();
   files.windows().set_bridge(&windows);

@@ -9,6 +9,7 @@
 #include "store/cell_store.h"
 #include "store/column_widths.h"
 #include "ui/colour_table.h"
+#include "ui/key_input.h"
 #include "ui/menu_runner.h"
 #include "ui/prompt.h"
 #include "ui/text_screen.h"
@@ -28,9 +29,14 @@ uint8_t DialogueImpl::AskText(std::string_view prompt, std::string& answer,
 }
 
 uint8_t DialogueImpl::ChooseFile(std::string_view prompt, std::string& answer,
-                                 std::string_view /*mask*/) {
-  // Until the browser is in, a file is chosen by typing its name.
-  return prompts_.AskText(prompt, answer, {});
+                                 std::string_view mask) {
+  last_was_choice_ = false;
+  if (!browser_) return prompts_.AskText(prompt, answer, {});
+  const uint8_t end = browser_->Browse(prompt, answer, mask);
+  // CommandDone reads the browser's outcome as it reads a choice's.
+  choice_done_ = end != key::kEsc;
+  last_was_choice_ = true;
+  return end;
 }
 
 uint8_t DialogueImpl::AskTextInBox(std::string_view prompt, std::string& answer,
@@ -110,6 +116,22 @@ bool DialogueImpl::AdjustColumnWidth(int column, int start_width, int max_width,
                                      const std::function<void(int width)>& apply) {
   last_was_choice_ = false;
   return prompts_.AdjustColumnWidth(column, start_width, max_width, apply);
+}
+
+uint8_t DialogueImpl::ShowLinesReadKey(std::span<const std::string> lines) {
+  if (keys_ == nullptr || display_ == nullptr) return Dialogue::ShowLinesReadKey(lines);
+  last_was_choice_ = true;
+  const DisplaySettings& s = display_->settings();
+  TextScreen& screen = *screen_;
+  // The panel's lines and, for a third, the first window row (redrawn after).
+  for (size_t i = 0; i < lines.size() && static_cast<int>(i) <= s.panel_lines; ++i) {
+    screen.WriteAttr(Pad(lines[i], s.screen_cols), 0, s.panel_row + static_cast<int>(i),
+                     screen.colours().Attr(Colour::kValue));
+  }
+  const uint8_t key = keys_->ReadKeyCode();
+  choice_done_ = key != key::kEsc;
+  display_->RedrawScreen();
+  return key;
 }
 
 bool DialogueImpl::CommandDone() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,10 +13,13 @@
 #include "commands/command_context.h"
 #include "commands/dialogue.h"
 #include "commands/sheet_window.h"
+#include "ui/file_browser.h"
 
 namespace planix {
 
 class CellStore;
+class EditLine;
+class KeyInput;
 class MenuRunner;
 class Prompts;
 class TextScreen;
@@ -36,6 +40,16 @@ class DialogueImpl : public Dialogue {
   void set_colour_chooser(std::function<bool(uint8_t&, int, std::string_view)> chooser) {
     colour_chooser_ = std::move(chooser);
   }
+  // ChooseFile through the file browser on this screen; without it a file
+  // name is typed on the prompt line.
+  void EnableFileBrowser(TextScreen& screen, KeyInput& keys, WorksheetDisplay& display,
+                         EditLine& edit_line) {
+    browser_ = std::make_unique<FileBrowser>(screen, keys, display, edit_line);
+    keys_ = &keys;
+    display_ = &display;
+    screen_ = &screen;
+  }
+  FileBrowser* file_browser() { return browser_.get(); }
 
   uint8_t AskText(std::string_view prompt, std::string& answer,
                   const TextPromptOptions& options) override;
@@ -61,12 +75,17 @@ class DialogueImpl : public Dialogue {
                          const std::function<void(int width)>& apply) override;
   bool CommandDone() const override;
   bool ChooseColour(uint8_t& colour, int mode, std::string_view name) override;
+  uint8_t ShowLinesReadKey(std::span<const std::string> lines) override;
 
  private:
   Prompts& prompts_;
   std::function<bool(uint8_t&, int, std::string_view)> colour_chooser_;
   MenuRunner& menus_;
   std::function<std::string(int)> message_entry_;
+  std::unique_ptr<FileBrowser> browser_;
+  KeyInput* keys_ = nullptr;
+  WorksheetDisplay* display_ = nullptr;
+  TextScreen* screen_ = nullptr;
   // ChooseOption and PickFromList answer here; the prompts answer for the
   // rest.
   bool choice_done_ = true;

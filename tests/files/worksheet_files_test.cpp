@@ -24,6 +24,10 @@ TEST(FileNames, CompletedAsEveryFileCommandDoes) {
         Case{"a.b\\c", "A.B\\C.WKS"}, Case{"d:name", "D:NAME.WKS"}, Case{"name.", "D:\\NAME."}}) {
     EXPECT_EQ(s.files.CompleteName(c.typed), c.full) << c.typed;
   }
+  // The data directory is the one current directory: it must exist.
+  s.files.set_data_directory("D:\\NOWHERE\\");
+  EXPECT_EQ(s.files.CompleteName("plan"), "D:\\PLAN.WKS");
+  fs::create_directory(s.scratch.Host("data"));
   s.files.set_data_directory("D:\\DATA\\");
   s.files.set_default_extension("wk1");
   EXPECT_EQ(s.files.CompleteName("plan"), "D:\\DATA\\PLAN.WK1");

@@ -53,6 +53,9 @@ void ResetToNewWorksheet(CommandContext& context) {
   widths.ResetAll();
   widths.SetGlobalWidth(ColumnWidths::kDefaultGlobalWidth);
   context.store.set_default_label_prefix('\'');
+  context.state.find_text.clear();
+  context.state.replace_text.clear();
+  context.state.search_options = "PU";
   context.window.ResetWindows();
   context.window.RedrawScreen();
 }

@@ -26,6 +26,7 @@
 #include "graph/graph_file_group.h"
 #include "graph/graph_state.h"
 #include "shell/audit_screen.h"
+#include "shell/settings_services_impl.h"
 #include "shell/names_file_group.h"
 #include "shell/window_bridge.h"
 #include "ui/cell_entry_services.h"
@@ -64,6 +65,7 @@ struct Application::State {
   CommandState command_state;
   std::unique_ptr<CommandContext> commands;
   std::unique_ptr<DisplayAuditScreen> audit_screen;
+  std::unique_ptr<ShellSettingsServices> settings_services;
   std::unique_ptr<PortReportPrinter> audit_printer;
   AuditServices audit;
   WindowBridge window_bridge;

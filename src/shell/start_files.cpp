@@ -30,6 +30,11 @@ void Application::StartFiles() {
   hooks.new_worksheet = [this] { state_->commands->hooks.new_worksheet(); };
   hooks.status = [this](std::string_view text) { state_->display->ShowPanelText(text); };
   hooks.find_name = [this](std::string_view name) { return state_->names->RangeOf(name); };
+  // The file's flags are the display's zero display and negative colour.
+  hooks.set_flags = [this](const WorksheetFlags& flags) {
+    state_->display_settings.zero_blank = flags.zero_blank;
+    state_->display_settings.highlight_negative = flags.negative_colour;
+  };
   WindowBridge& windows = s.window_bridge;
   windows.display = s.display.get();
   files.windows().set_bridge(&windows);

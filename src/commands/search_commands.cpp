@@ -47,8 +47,11 @@ std::string CellContentText(CommandContext& context, CellRef cell) {
   if (record == 0) return {};
   const char decimal = context.engine.settings().chars.decimal_char();
   switch (store.KindOfRecord(record)) {
-    case CellKind::kLabel:
-      return std::string(store.LabelText(record));
+    case CellKind::kLabel: {
+      std::string_view text = store.LabelText(record);
+      if (!text.empty() && IsLabelPrefix(static_cast<uint8_t>(text.front()))) text.remove_prefix(1);
+      return std::string(text);
+    }
     case CellKind::kRealNumber:
     case CellKind::kIntegerNumber:
       return ReadBackText(store.ValueOf(record), decimal);
@@ -292,10 +295,6 @@ void JustifyCommand(CommandContext& context) {
       std::string text = CellContentText(context, cell);
       if (text.empty()) return true;
       if (++filled > kJustifyMaxCells) return false;
-      if (IsLabelPrefix(static_cast<uint8_t>(text.front())) &&
-          context.store.KindOfRecord(context.store.FindCell(cell)) == CellKind::kLabel) {
-        text.erase(0, 1);
-      }
       if (pad) {
         const size_t first = text.find_first_not_of(' ');
         const size_t last = text.find_last_not_of(' ');

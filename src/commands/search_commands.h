@@ -2,8 +2,9 @@
 // through the cells' content texts, search and replace, re-flowing the labels
 // of a range to a width, and the 20-line text editor over a column of labels.
 //
-// A cell's content text is what F2 shows: a label with its prefix, a
-// formula's text, a number's read-back text.
+// A cell's content text: a label's text without its prefix, a formula's
+// text, a number's read-back text. A replaced text is entered as if typed, so
+// a label may turn into a number or a formula.
 //
 // Find and Replace: "FIND : ", for Replace "REPLACE With: ", then
 // kSearchOptionsPrompt (P pause at each match, U compare upper-cased, R ask

@@ -129,59 +129,59 @@ MenuAfter RecalcModeCommand(CommandContext& context) {
   std::string text = MarkedOptionWord("Manual", current == 1 ? kOnMarker : "") + " " +
                      MarkedOptionWord("Auto", current == 2 ? kOnMarker : "") + " ";
   const int choice = AskQuestion(context.dialogue, OptionQuestion::kRecalc, text, current);
-  if (choice != 1 && choice != 2) return MenuAfter::kStay;
+  if (choice != 1 && choice != 2) return MenuAfter::kClose;
   if (engine.manual_fixed()) {
     context.dialogue.ShowError(kRecalcFixed);
-    return MenuAfter::kStay;
+    return MenuAfter::kClose;
   }
   engine.set_manual(choice == 1);
   // Back to automatic: what waited for a recalculation is brought up to date.
   if (choice == 2 && engine.needs_recalc()) engine.Recalculate();
   SettingsLayoutChanged(context);
-  return MenuAfter::kStay;
+  return MenuAfter::kClose;
 }
 
 MenuAfter ProtectionMenuCommand(CommandContext& context) {
   // The "< ON >" beside the active item comes from the menus' item status;
   // nothing to prepare here but the redraw of the marker.
   (void)context;
-  return MenuAfter::kStay;
+  return MenuAfter::kClose;
 }
 
 MenuAfter ZeroDisplayCommand(CommandContext& context) {
-  if (context.files == nullptr) return MenuAfter::kStay;
+  if (context.files == nullptr) return MenuAfter::kClose;
   WorksheetFlags flags = context.files->flags();
   const int choice = AskSettingsNoYes(context, OptionQuestion::kZeroDisplay, flags.zero_blank ? 1 : 2);
-  if (choice == 0) return MenuAfter::kStay;
+  if (choice == 0) return MenuAfter::kClose;
   flags.zero_blank = choice == 1;
   context.files->set_flags(flags);
   context.files->MarkChanged();
   SettingsLayoutChanged(context);
-  return MenuAfter::kStay;
+  return MenuAfter::kClose;
 }
 
 MenuAfter NegativeColourCommand(CommandContext& context) {
-  if (context.files == nullptr) return MenuAfter::kStay;
+  if (context.files == nullptr) return MenuAfter::kClose;
   WorksheetFlags flags = context.files->flags();
   const int choice =
       AskSettingsNoYes(context, OptionQuestion::kNegativeColour, flags.negative_colour ? 2 : 1);
-  if (choice == 0) return MenuAfter::kStay;
+  if (choice == 0) return MenuAfter::kClose;
   flags.negative_colour = choice == 2;
   context.files->set_flags(flags);
   context.files->MarkChanged();
   SettingsLayoutChanged(context);
-  return MenuAfter::kStay;
+  return MenuAfter::kClose;
 }
 
 MenuAfter CharactersCommand(CommandContext& context) {
-  if (context.config == nullptr) return MenuAfter::kStay;
+  if (context.config == nullptr) return MenuAfter::kClose;
   ConfigBlock& config = *context.config;
   std::vector<std::string> descriptions(kCharacterItems, "Redefine characters");
   descriptions.emplace_back("@");
   for (;;) {
     const int choice = context.dialogue.ChooseOption(kCharactersMenuText, descriptions,
                                                      context.state.characters_choice);
-    if (choice < 1 || choice > kCharacterItems) return MenuAfter::kStay;
+    if (choice < 1 || choice > kCharacterItems) return MenuAfter::kClose;
     context.state.characters_choice = choice;
     const CharacterItem item = static_cast<CharacterItem>(choice - 1);
     const std::string prompt = std::string(kCharacterWords[static_cast<size_t>(choice - 1)]) + ": ";

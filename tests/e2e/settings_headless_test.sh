@@ -51,6 +51,11 @@ if command -v soffice >/dev/null 2>&1 && [ -f "$work/SEMI.WKS" ]; then
   fi
 fi
 
+# Zero display blank is a worksheet flag: a new worksheet shows zeros again.
+run --keys="0{Enter}/WGZN{Snap}/WEY0{Enter}{Snap}"
+grep -a '^▐   1│' "$work/s.txt" | head -1 | grep -q '│  *0 ' && fail "zero display: 0 still shown"
+grep -a '^▐   1│' "$work/s.txt" | tail -1 | grep -q '│       0 ' || fail "zero display: not reset by a new worksheet"
+
 # The status screen names the adapter of --video.
 run --video=ega --keys="/WS{Snap}{Enter}"
 has 'VIDEO :   EGA 640x350x16' || fail "status: the adapter"

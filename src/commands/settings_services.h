@@ -44,6 +44,8 @@ class SettingsServices {
   // window is split or the pointer allows none.
   virtual bool FreezeTitles(bool rows, bool columns) = 0;
   virtual void ClearTitles() = 0;
+  // The first scrolling row of the current pane.
+  virtual int WindowTopRow() const = 0;
   // The border (column letters, row numbers, status lines).
   virtual bool border_on() const = 0;
   virtual void SetBorder(bool on) = 0;

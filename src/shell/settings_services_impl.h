@@ -51,6 +51,7 @@ class ShellSettingsServices : public SettingsServices {
     display_.ClearTitles();
     display_.RedrawWindow();
   }
+  int WindowTopRow() const override { return display_.windows().current().active().top_row; }
   bool border_on() const override { return display_.settings().border_on; }
   void SetBorder(bool on) override {
     DisplaySettings& d = display_.settings();

@@ -12,6 +12,7 @@
 #include "commands/search_commands.h"
 #include "commands/settings_services.h"
 #include "commands/status_screen.h"
+#include "commands/word_editor.h"
 
 namespace planix {
 namespace {
@@ -45,6 +46,8 @@ class FakeSettings : public SettingsServices {
     return titles_allowed;
   }
   void ClearTitles() override {}
+  int top_row = 0;
+  int WindowTopRow() const override { return top_row; }
   bool border_on() const override { return border; }
   void SetBorder(bool on) override { border = on; }
   MemoryFigures Memory() const override { return memory; }
@@ -363,6 +366,80 @@ TEST_F(SettingsFixture, StatusScreenLines) {
   EXPECT_EQ(lines[9], "VIDEO :   VGA 640x480x16");
   StatusScreenCommand(context);
   EXPECT_EQ(window.views, 0);  // the view was given back
+}
+
+TEST(WordEditorText, WrapsAtTheMarginAndRefusesPastLine20) {
+  WordEditorText text;
+  text.margin = 10;
+  text.lines[0] = "aaaa bbbbb";
+  text.lines[1] = "next";
+  int line = 0, column = 10;
+  ASSERT_TRUE(text.Type(line, column, 'c'));
+  EXPECT_EQ(text.lines[0], "aaaa");
+  EXPECT_EQ(text.lines[1], "bbbbbc");
+  EXPECT_EQ(text.lines[2], "next");  // the later lines moved down
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(column, 6);
+
+  // Justified: the cut line is padded to the margin.
+  text.justify = true;
+  text.lines[3] = "xx yy zzzzz";
+  line = 3, column = 11;
+  ASSERT_TRUE(text.Type(line, column, 'q'));
+  EXPECT_EQ(text.lines[3], "xx      yy");
+
+  // Line 20 in use: a wrap would lose it, so the key is refused.
+  text.lines[kEditorLines - 1] = "last";
+  text.lines[1] = "bbbbbcdefg";
+  const std::vector<std::string> before = text.lines;
+  line = 1, column = 10;
+  EXPECT_FALSE(text.Type(line, column, 'd'));
+  EXPECT_EQ(text.lines, before);
+  EXPECT_FALSE(text.InsertLineBelow(0));
+}
+
+TEST(WordEditorText, BackspaceJoinsAndWrapsAgain) {
+  WordEditorText text;
+  text.margin = 8;
+  text.lines[0] = "abc";
+  text.lines[1] = "def";
+  text.lines[2] = "ghi";
+  int line = 1, column = 0;
+  ASSERT_TRUE(text.JoinWithPrevious(line, column));
+  EXPECT_EQ(text.lines[0], "abcdef");
+  EXPECT_EQ(text.lines[1], "ghi");
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(column, 3);
+  text.lines[0] = "one two";
+  text.lines[1] = "three";
+  line = 1, column = 0;
+  ASSERT_TRUE(text.JoinWithPrevious(line, column));
+  EXPECT_EQ(text.lines[0], "one");
+  EXPECT_EQ(text.lines[1], "twothree");
+  EXPECT_FALSE(text.JoinWithPrevious(line = 0, column));
+  EXPECT_EQ(text.Ruler().size(), 78u);
+  EXPECT_EQ(text.Ruler()[9], '1');
+  EXPECT_EQ(text.Ruler()[7], 'R');
+}
+
+TEST_F(SettingsFixture, WordEditorWritesBackOnlyChangedLines) {
+  Label(At(0, 0), "^centre");
+  Number(At(0, 1), 7);
+  Label(At(0, 2), "'old");
+  settings.memory.conventional_free = 64000;
+  // End, "!", Down, Down, Backspace x3 (emptied), Esc.
+  settings.keys = {15, '!', 16, 16, 15, 8, 8, 8, 27};
+  dialogue.choices = {4};
+  SearchMenuCommand(context);
+  EXPECT_EQ(Text(At(0, 0)), "^centre!");
+  EXPECT_EQ(KindAt(At(0, 1)), CellKind::kIntegerNumber);
+  EXPECT_EQ(KindAt(At(0, 2)), CellKind::kBlank);
+  EXPECT_EQ(window.views, 0);
+
+  settings.memory.conventional_free = 100;
+  dialogue.choices = {4};
+  SearchMenuCommand(context);
+  EXPECT_EQ(dialogue.errors, (std::vector<std::string>{"Insufficient Memory"}));
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ has " A1: 'xxxx" || fail "replace near 240: the cell unchanged"
 run --keys="'one two three four five six{Enter}{Home}/RSJ{Down}{Down}{Enter}12{Enter}N{Enter}{F5}A2{Enter}{Snap}"
 has "^ A2: 'three four " || fail "justify: the second line"
 
+# The text editor: a line typed onto, one added; the number below untouched.
+run --keys="'hello{Enter}{Down}5{Enter}{Home}/RSW{End} world{Snap}{Down}{Down}new line{Esc}{F5}A3{Enter}{Snap}"
+has 'F2-Ruler  F7-RAGGED' || fail "editor: the top line"
+has '^hello world ' || fail "editor: the edited line on the screen"
+has "^ A3: 'new line " || fail "editor: the new line written back"
+
 # The recorder: Down x3, Enter becomes {DN 3}~ in the output cell.
 run --keys="/WLC{Down}{Down}{Down}{Enter}/WLCD1{Enter}{F5}D1{Enter}{Snap}"
 has "^ D1: '{DN 3}~ " || fail "recorder: the macro text"

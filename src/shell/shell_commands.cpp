@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "commands/dialogue.h"
+#include "store/cell_store.h"
+#include "store/error_state.h"
 
 namespace planix {
 
@@ -15,7 +17,10 @@ constexpr std::string_view kConfigDiskError = "Disk Error";
 // is replaced whole or not at all.
 MenuAfter SaveConfigurationCommand(CommandContext& context) {
   if (!context.hooks.save_configuration) return MenuAfter::kStay;
-  if (!context.hooks.save_configuration()) context.dialogue.ShowError(kConfigDiskError);
+  if (!context.hooks.save_configuration()) {
+    context.dialogue.ShowError(kConfigDiskError);
+    context.store.errors().Clear();
+  }
   return MenuAfter::kStay;
 }
 

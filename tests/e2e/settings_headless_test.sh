@@ -75,6 +75,10 @@ size=$(wc -c < "$work/home/PLANIX.cfg")
 run --keys="/WGCC{Snap}"
 has 'CURRENCY: EUR' || fail "update: the currency after a restart"
 
+# A configuration path that cannot be written: "Disk Error".
+run --keys="/SU{Snap}" '/CFG=C:\NODIR\PLANIX.CFG'
+has 'Disk Error' || fail "update: no error for a path that cannot be written"
+
 # A home directory that cannot be written: "Disk Error", the old file whole.
 if [ "$(id -u)" != 0 ]; then
   cp "$work/home/PLANIX.cfg" "$work/before.cfg"

@@ -71,7 +71,6 @@ SearchResult RunSearch(CommandContext& context, std::string_view text, const std
   const RangeRef r = range.Normalized();
   SettingsServices* services = context.hooks.settings;
   int examined = 0;
-  bool ended = false;
   const RangeRef rows{r.first_column, start.row, r.last_column, r.last_row};
   context.store.ForEachInRange(rows, [&](CellRef cell, NodeHandle) {
     if (cell.row == start.row && cell.column < start.column) return true;
@@ -91,24 +90,18 @@ SearchResult RunSearch(CommandContext& context, std::string_view text, const std
         }
         if (key == kSearchGotoKey) key = dialogue_key::kEnter;
       }
-      if (key == dialogue_key::kEsc) {
-        ended = true;
-        return false;
-      }
+      if (key == dialogue_key::kEsc) return false;
       if (replace == nullptr) return true;
       if (key != dialogue_key::kEnter) return true;  // skipped
       content.replace(at, text.size(), *replace);
       // Too long for a cell: skipped, and never tried on this cell again.
       if (static_cast<int>(content.size()) > kMaxContentText) return true;
-      if (context.entry.StoreEntry(content, cell) != EntryOutcome::kStored) {
-        ended = true;
-        return false;
-      }
+      // A refused entry (protection, memory) ends the search.
+      if (context.entry.StoreEntry(content, cell) != EntryOutcome::kStored) return false;
       ++result.replaced;
     }
     return true;
   });
-  (void)ended;
   context.window.EndProgress();
   return result;
 }

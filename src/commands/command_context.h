@@ -25,6 +25,7 @@ class GraphState;
 class JobServices;
 class PrintSession;
 class RangeNameTable;
+class SettingsServices;
 class SheetWindow;
 class WindowServices;
 class WorksheetFiles;
@@ -46,6 +47,14 @@ struct CommandState {
   int width_skip = 0;
   // The go-to prompt's last answer.
   std::string goto_answer;
+  // Search and replace: the texts and the option letters, kept between uses.
+  std::string find_text;
+  std::string replace_text;
+  std::string search_options = "PU";
+  int justify_width = 0;  // 0: offer the range's width
+  // The recorder menu's and the characters menu's last choices.
+  int recorder_choice = 1;
+  int characters_choice = 1;
 };
 
 struct NamedRange {
@@ -64,6 +73,13 @@ struct CommandHooks {
   // A setting of the configuration block changed: the screen layout is
   // applied again to every subsystem. Empty: nothing to re-apply.
   std::function<void()> layout_changed;
+  // The key source, screen rows, titles, border, recorder and macro engine
+  // of the settings commands (commands/settings_services.h). Null: those
+  // commands end at once.
+  SettingsServices* settings = nullptr;
+  // Writes the settings block to the configuration file; false (the error
+  // state says why) when it could not be written. Empty: nothing written.
+  std::function<bool()> save_configuration;
 };
 
 struct CommandContext {

@@ -26,7 +26,7 @@ static_assert(off::kInputMaskNames +
 static_assert(off::kGraphDefaults + ConfigBlock::kGraphDefaultsSize == off::kGraphOutputDevice);
 static_assert(off::kDataDir + 1 + ConfigBlock::kDataDirMax == off::kGraphDefaultWord);
 
-constexpr uint8_t kEsc = 27;
+constexpr uint8_t kEscKey = 27;
 
 // The graph printer control strings, family by family, entries 0..8: draft
 // graphics, high-density graphics, two graphics line spacings, line feed by n,

@@ -5,6 +5,7 @@
 #include "commands/dialogue.h"
 #include "commands/questions.h"
 #include "commands/sheet_window.h"
+#include "files/worksheet_files.h"
 #include "formula/formula_engine.h"
 #include "store/cell_record.h"
 #include "store/cell_store.h"
@@ -53,6 +54,9 @@ void ResetToNewWorksheet(CommandContext& context) {
   widths.ResetAll();
   widths.SetGlobalWidth(ColumnWidths::kDefaultGlobalWidth);
   context.store.set_default_label_prefix('\'');
+  context.state.find_text.clear();
+  context.state.replace_text.clear();
+  context.state.search_options = "PU";
   context.window.ResetWindows();
   context.window.RedrawScreen();
 }
@@ -74,7 +78,13 @@ MenuAfter RangeEraseCommand(CommandContext& context) {
 MenuAfter EraseWorksheetCommand(CommandContext& context) {
   const int choice = AskQuestion(context.dialogue, OptionQuestion::kEraseWorksheet, kNoYesText, 1);
   if (choice != 2) return MenuAfter::kClose;
-  if (context.hooks.new_worksheet) {
+  if (context.files) {
+    // Through the files, so the worksheet-file flags (zero display, negative
+    // colour) and the file name go back to a new sheet's too.
+    context.files->NewWorksheet();
+    context.files->set_current_name({});
+    if (context.hooks.layout_changed) context.hooks.layout_changed();
+  } else if (context.hooks.new_worksheet) {
     context.hooks.new_worksheet();
   } else {
     ResetToNewWorksheet(context);

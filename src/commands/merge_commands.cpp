@@ -8,6 +8,7 @@
 #include "commands/questions.h"
 #include "commands/sheet_window.h"
 #include "files/worksheet_files.h"
+#include "formula/formula_engine.h"
 #include "platform/dos_path.h"
 #include "store/cell_store.h"
 #include "store/error_state.h"

@@ -17,6 +17,8 @@
 #include "print/print_commands.h"
 #include "shell/application_state.h"
 #include "shell/command_groups.h"
+#include "shell/config_block_file.h"
+#include "shell/display_detect.h"
 #include "shell/fatal_signals.h"
 #include "shell/message_file.h"
 #include "shell/printer_setup.h"
@@ -248,6 +250,23 @@ void Application::StartCommands() {
   s.macro = std::make_unique<MacroEngine>(
       MacroServices{machine_, keys_, screen_, *s.display, *s.prompts, *s.menus, m, *s.commands});
   s.macro->Connect();
+  s.settings_services = std::make_unique<ShellSettingsServices>(
+      screen_, keys_, *s.display, *s.memory,
+      std::string(AdapterName(s.start.display.graphics_adapter)),
+      [this](std::string_view text) { ShowModeIndicator(text); });
+  s.settings_services->set_macro(s.macro.get());
+  s.commands->hooks.settings = s.settings_services.get();
+  s.commands->hooks.save_configuration = [this] { return SaveConfiguration(); };
+  // The "< ON >" beside the active protection item.
+  std::function<std::string(int)> suffix = s.menus->hooks().item_suffix;
+  s.menus->hooks().item_suffix = [this, suffix](int item) {
+    constexpr int kProtectionOn = 141, kProtectionOff = 142;
+    if (item == kProtectionOn || item == kProtectionOff) {
+      const bool on = state_->cells->protection();
+      return std::string((item == kProtectionOn) == on ? " < ON >" : "");
+    }
+    return suffix ? suffix(item) : std::string();
+  };
   for (CommandGroup group : kBoundGroups) {
     BindCommands(*s.menus, *s.commands, AllGroupBindings(group));
   }
@@ -287,6 +306,15 @@ void Application::StartCommands() {
     }
     return items;
   };
+}
+
+bool Application::SaveConfiguration() {
+  State& s = *state_;
+  ConfigBlock& config = s.start.config;
+  config.SetColours(screen_.colours().Live());
+  const std::string path =
+      s.start.config_path.empty() ? s.start.home_dir + "PLANIX.cfg" : s.start.config_path;
+  return WriteConfiguration(machine_.files(), path, config, errors_);
 }
 
 void Application::ShowBanner() {

@@ -56,6 +56,8 @@ class Application {
   // LayoutChanged also lays the windows out again and redraws.
   void ApplyScreenLayout();
   void LayoutChanged();
+  // WriteConfiguration with the live values copied into the block.
+  bool SaveConfiguration();
   void StartCommands();
   void StartFiles();
   void AutoLoad();

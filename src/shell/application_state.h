@@ -28,6 +28,7 @@
 #include "print/print_file_group.h"
 #include "print/print_session.h"
 #include "shell/audit_screen.h"
+#include "shell/settings_services_impl.h"
 #include "shell/names_file_group.h"
 #include "shell/window_bridge.h"
 #include "ui/cell_entry_services.h"
@@ -68,6 +69,7 @@ struct Application::State {
   std::unique_ptr<CommandContext> commands;
   std::unique_ptr<WindowServices> window_services;
   std::unique_ptr<DisplayAuditScreen> audit_screen;
+  std::unique_ptr<ShellSettingsServices> settings_services;
   std::unique_ptr<PortReportPrinter> audit_printer;
   AuditServices audit;
   WindowBridge window_bridge;

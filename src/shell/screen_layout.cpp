@@ -2,7 +2,8 @@
 // their own copy of a setting: the worksheet display, the menus, the
 // prompts, the international characters and the formula engine. Start-up
 // calls it once the subsystems exist; a command that changes a setting at
-// run time (display choice, panels, colours, characters, border, the macro
+// run time (display choice, panels, colours, characters, border, recalculation
+// mode, zero display and negative colour, the macro
 // commands that move the menu or the indicator) changes the block, then
 // calls it through CommandHooks::layout_changed.
 #include "commands/config_block.h"
@@ -73,6 +74,13 @@ void Application::ApplyScreenLayout() {
     engine.chars.Set(static_cast<char>(config.ArgumentChar()),
                      static_cast<char>(config.DecimalChar()));
     engine.page_length = config.PageLength();
+    s.display_settings.manual_recalc = s.engine->manual();
+  }
+  if (s.files) {
+    // The worksheet file's flags are the one copy; the display follows them.
+    const WorksheetFlags flags = s.files->flags();
+    s.display_settings.zero_blank = flags.zero_blank;
+    s.display_settings.highlight_negative = flags.negative_colour;
   }
   if (s.colours_applied) {
     // After start-up the block holds the live colours (start-up chose them

@@ -42,6 +42,11 @@ void Application::StartFiles() {
     if (!state_->names->RangeOf(name)) state_->names->AddFromFile(name, range);
   };
   files.set_fetch_links_on_load(!s.start.start.no_links);
+  // The file's flags are the display's zero display and negative colour.
+  hooks.set_flags = [this](const WorksheetFlags& flags) {
+    state_->display_settings.zero_blank = flags.zero_blank;
+    state_->display_settings.highlight_negative = flags.negative_colour;
+  };
   WindowBridge& windows = s.window_bridge;
   windows.display = s.display.get();
   files.windows().set_bridge(&windows);

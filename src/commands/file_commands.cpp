@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/dialogue.h"
+#include "commands/import_commands.h"
 #include "commands/message_questions.h"
 #include "commands/questions.h"
 #include "commands/sheet_window.h"
@@ -81,6 +82,7 @@ constexpr std::array kBindings{
     CommandBinding{39, RetrieveCommand},
     CommandBinding{40, SaveCommand},
     CommandBinding{42, ExportMenuCommand},
+    CommandBinding{43, ImportMenuCommand},
     CommandBinding{48, BlankCellsCommand},
 };
 
@@ -109,8 +111,7 @@ MenuAfter ExportMenuCommand(CommandContext& context) {
   const int choice = AskQuestion(context.dialogue, OptionQuestion::kExport, "Wks DbIII ", 1);
   if (choice == 1) return WriteWorksheet(context, true);
   if (choice == 2) {
-    context.dialogue.ShowError("Not available yet");
-    return MenuAfter::kClose;
+    return DbfExportCommand(context);
   }
   return MenuAfter::kStay;
 }

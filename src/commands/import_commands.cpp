@@ -187,11 +187,40 @@ bool ImportDbfFile(CommandContext& context) {
     return true;
   }
   ImportStatus(context, path);
+  const DbfImportEnd end = StoreDbfTable(
+      context.store, context.entry, bytes, table, context.window.CurrentCell(),
+      [&](uint32_t record) {
+        if (record % 4 == 0) {
+          ImportStatus(context, "Total: " + std::to_string(table.record_count) +
+                                    ", Read:" + std::to_string(record));
+        }
+        return !context.jobs.BreakRequested();
+      });
+  context.window.ColumnWidthsChanged();
+  switch (end) {
+    case DbfImportEnd::kSheetEdge:
+      context.dialogue.ShowError(import_message::kSheetEdge);
+      break;
+    case DbfImportEnd::kNumberFailed:
+      ShowStoreError(context);
+      break;
+    case DbfImportEnd::kOutOfMemory:
+      context.dialogue.ShowError(dbf_message::kUnableToLoad);
+      break;
+    case DbfImportEnd::kDone:
+      if (table.truncated) context.dialogue.ShowError(dbf_message::kUnableToLoad);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
 
-  CellStore& store = context.store;
-  EntryStore& entry = context.entry;
+DbfImportEnd StoreDbfTable(CellStore& store, EntryStore& entry, std::span<const uint8_t> bytes,
+                           const DbfTable& table, CellRef start,
+                           const std::function<bool(uint32_t record)>& poll) {
   ErrorState& errors = store.errors();
-  const CellRef start = context.window.CurrentCell();
+  const std::string prefix(1, static_cast<char>(store.default_label_prefix()));
   // Fields past the last column are left out.
   const size_t fields = std::min<size_t>(
       table.fields.size(), static_cast<size_t>(kImportLastColumn - start.column + 1));
@@ -201,58 +230,40 @@ bool ImportDbfFile(CommandContext& context) {
     const int column = start.column + static_cast<int>(i);
     const CellRef cell = ImportCell(column, start.row);
     formats[i] = DbfFieldFormat(f);
-    if (entry.StoreEntry(WithDefaultPrefix(context, f.name), cell) != EntryOutcome::kStored) {
-      context.window.ColumnWidthsChanged();
-      return true;
+    if (entry.StoreEntry(prefix + f.name, cell) != EntryOutcome::kStored) {
+      return DbfImportEnd::kEntryFailed;
     }
     SetImportFormat(store, cell, formats[i]);
     store.column_widths().SetWidth(column, static_cast<uint8_t>(DbfFieldWidth(f)));
   }
-  context.window.ColumnWidthsChanged();
 
-  bool stopped = false;
-  for (uint32_t r = 0; r < table.record_count && !stopped; ++r) {
+  std::string label;
+  for (uint32_t r = 0; r < table.record_count; ++r) {
     const int row = start.row + 1 + static_cast<int>(r);
-    if (row > kImportLastRow) {
-      context.dialogue.ShowError(import_message::kSheetEdge);
-      stopped = true;
-      break;
-    }
-    if ((r + 1) % 4 == 0) {
-      ImportStatus(context, "Total: " + std::to_string(table.record_count) +
-                                ", Read:" + std::to_string(r + 1));
-    }
-    if (context.jobs.BreakRequested()) {
-      stopped = true;
-      break;
-    }
+    if (row > kImportLastRow) return DbfImportEnd::kSheetEdge;
+    if (poll && !poll(r + 1)) return DbfImportEnd::kBreak;
     // A deleted record leaves its row empty.
     if (DbfRecordDeleted(bytes, table, r)) continue;
-    for (size_t i = 0; i < fields && !stopped; ++i) {
+    for (size_t i = 0; i < fields; ++i) {
       const DbfValue value = DbfFieldValue(bytes, table, r, i);
-      const CellRef cell = ImportCell(start.column + static_cast<int>(i), row);
       if (value.kind == DbfValue::Kind::kEmpty) continue;
+      const CellRef cell = ImportCell(start.column + static_cast<int>(i), row);
       errors.Clear();
       if (value.kind == DbfValue::Kind::kNumber) {
-        if (!entry.StoreNumber(value.number, cell)) {
-          ShowStoreError(context);
-          stopped = true;
-          break;
+        if (!entry.StoreNumber(value.number, cell)) return DbfImportEnd::kNumberFailed;
+      } else {
+        label.assign(1, '\'');
+        label += value.text;
+        // A failure has shown its error box.
+        if (entry.StoreEntry(label, cell) != EntryOutcome::kStored) {
+          return DbfImportEnd::kEntryFailed;
         }
-      } else if (entry.StoreEntry("'" + value.text, cell) != EntryOutcome::kStored) {
-        stopped = true;  // the error box has been shown
-        break;
       }
-      if (errors.out_of_memory()) {
-        context.dialogue.ShowError(dbf_message::kUnableToLoad);
-        stopped = true;
-        break;
-      }
+      if (errors.out_of_memory()) return DbfImportEnd::kOutOfMemory;
       SetImportFormat(store, cell, formats[i]);
     }
   }
-  if (!stopped && table.truncated) context.dialogue.ShowError(dbf_message::kUnableToLoad);
-  return true;
+  return DbfImportEnd::kDone;
 }
 
 MenuAfter DbfExportCommand(CommandContext& context) {

@@ -10,11 +10,16 @@
 // earlier lines.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include "commands/command_context.h"
 
 namespace planix {
+
+struct DbfTable;
 
 namespace import_message {
 inline constexpr std::string_view kNotFound = "File Not Found";
@@ -43,5 +48,25 @@ MenuAfter DbfExportCommand(CommandContext& context);
 bool ImportTextFile(CommandContext& context, bool values);
 bool ImportDbfFile(CommandContext& context);
 bool ImportDirectoryList(CommandContext& context);
+
+// How StoreDbfTable ended.
+enum class DbfImportEnd : uint8_t {
+  kDone,
+  kSheetEdge,     // a record past the last row
+  kBreak,         // `poll` said stop
+  kEntryFailed,   // a label could not be stored; its error box was shown
+  kNumberFailed,  // a number could not be stored (protected); the error state says why
+  kOutOfMemory,
+};
+
+// The fields of a scanned table at `start`: the names as labels in its row
+// (each column as wide as its field, the field's format on every cell of
+// it), then one row per record, a deleted record's row left empty. Numbers
+// and dates are stored as numbers and every text as a label, by the entry
+// rules. `poll` is called before each record with its number (from 1);
+// false stops the import.
+DbfImportEnd StoreDbfTable(CellStore& store, EntryStore& entry, std::span<const uint8_t> bytes,
+                           const DbfTable& table, CellRef start,
+                           const std::function<bool(uint32_t record)>& poll);
 
 }  // namespace planix

@@ -24,8 +24,11 @@ constexpr int kRecords = 8000;
 constexpr int kFields = 10;
 
 struct DbfBenchSheet {
-  DbfBenchSheet() : memory(errors, PoolOptions{}), store(memory, errors), engine(store, errors),
-                    entry(store, engine, errors) {}
+  DbfBenchSheet()
+      : memory(errors, PoolOptions{}),
+        store(memory, errors),
+        engine(store, errors),
+        entry(store, engine, errors) {}
   ErrorState errors;
   MemoryManager memory;
   CellStore store;
@@ -53,7 +56,8 @@ std::vector<uint8_t> BenchTable() {
       }
     }
   }
-  return WriteDbf(DbfWriteInput{s.store, RangeRef{0, 0, kFields - 1, kRecords}, {2026, 12, 21}, {}});
+  return WriteDbf(
+      DbfWriteInput{s.store, RangeRef{0, 0, kFields - 1, kRecords}, {2026, 12, 21}, {}});
 }
 
 void BM_DbfImport(benchmark::State& state) {
@@ -63,7 +67,8 @@ void BM_DbfImport(benchmark::State& state) {
     auto sheet = std::make_unique<DbfBenchSheet>();
     state.ResumeTiming();
     const DbfTable table = ScanDbf(bytes);
-    const DbfImportEnd end = StoreDbfTable(sheet->store, sheet->entry, bytes, table, CellRef{0, 0}, {});
+    const DbfImportEnd end =
+        StoreDbfTable(sheet->store, sheet->entry, bytes, table, CellRef{0, 0}, {});
     if (end != DbfImportEnd::kDone) state.SkipWithError("import failed");
     state.PauseTiming();
     sheet.reset();
@@ -78,8 +83,8 @@ void BM_DbfExport(benchmark::State& state) {
   DbfBenchSheet sheet;
   StoreDbfTable(sheet.store, sheet.entry, bytes, ScanDbf(bytes), CellRef{0, 0}, {});
   for (auto _ : state) {
-    std::vector<uint8_t> out =
-        WriteDbf(DbfWriteInput{sheet.store, RangeRef{0, 0, kFields - 1, kRecords}, {2026, 12, 21}, {}});
+    std::vector<uint8_t> out = WriteDbf(
+        DbfWriteInput{sheet.store, RangeRef{0, 0, kFields - 1, kRecords}, {2026, 12, 21}, {}});
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * kRecords);

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++lines;
     Require(lines <= size, "more lines than bytes");
     Require(line.size() <= kTextImportLineLength, "line too long");
-    for (char c : line) Require(c != '\0' && c != '\r' && c != '\n', "line holds a line end or NUL");
+    for (char c : line)
+      Require(c != '\0' && c != '\r' && c != '\n', "line holds a line end or NUL");
   }
   Require(reader.lines() == lines, "line count");
   Require(!reader.Next(line), "reader goes on after its end");

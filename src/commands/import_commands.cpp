@@ -34,8 +34,8 @@ void ImportStatus(CommandContext& context, std::string_view text) {
 
 // Asks for a file name and completes it with `extension` when the typed
 // name has none; empty after ESC or an empty answer.
-std::string AskImportName(CommandContext& context, std::string_view prompt,
-                          std::string_view mask, std::string_view extension) {
+std::string AskImportName(CommandContext& context, std::string_view prompt, std::string_view mask,
+                          std::string_view extension) {
   std::string typed;
   if (context.dialogue.ChooseFile(prompt, typed, mask) == dialogue_key::kEsc) return {};
   const size_t first = typed.find_first_not_of(' ');
@@ -49,8 +49,7 @@ std::string AskImportName(CommandContext& context, std::string_view prompt,
 }
 
 // The whole file, or empty with the error box shown.
-bool ReadImportFile(CommandContext& context, const std::string& path,
-                    std::vector<uint8_t>& bytes) {
+bool ReadImportFile(CommandContext& context, const std::string& path, std::vector<uint8_t>& bytes) {
   DosFiles& dos = context.files->dos_files();
   DosDirEntry entry;
   if (dos.GetFileInfo(path, entry) != DosError::kNone ||
@@ -79,8 +78,8 @@ CellRef ImportCell(int column, int row) {
 void SetImportFormat(CellStore& store, CellRef cell, uint8_t format) {
   const BlockHandle record = store.FindCell(cell);
   if (record == 0) return;
-  store.SetFormat(record, static_cast<FormatByte>((store.FormatOf(record) & kProtectedBit) |
-                                                  (format & 0x7F)));
+  store.SetFormat(
+      record, static_cast<FormatByte>((store.FormatOf(record) & kProtectedBit) | (format & 0x7F)));
 }
 
 std::string WithDefaultPrefix(CommandContext& context, std::string_view text) {
@@ -92,7 +91,7 @@ std::string WithDefaultPrefix(CommandContext& context, std::string_view text) {
 // The error of a store that failed without its own error box.
 void ShowStoreError(CommandContext& context) {
   ErrorState& errors = context.store.errors();
-  context.dialogue.ShowError(errors.out_of_memory() ? import_message::kNotEnoughMemory
+  context.dialogue.ShowError(errors.out_of_memory()     ? import_message::kNotEnoughMemory
                              : errors.message().empty() ? kUnableToAllocateCell
                                                         : errors.message());
 }
@@ -187,15 +186,15 @@ bool ImportDbfFile(CommandContext& context) {
     return true;
   }
   ImportStatus(context, path);
-  const DbfImportEnd end = StoreDbfTable(
-      context.store, context.entry, bytes, table, context.window.CurrentCell(),
-      [&](uint32_t record) {
-        if (record % 4 == 0) {
-          ImportStatus(context, "Total: " + std::to_string(table.record_count) +
-                                    ", Read:" + std::to_string(record));
-        }
-        return !context.jobs.BreakRequested();
-      });
+  const DbfImportEnd end =
+      StoreDbfTable(context.store, context.entry, bytes, table, context.window.CurrentCell(),
+                    [&](uint32_t record) {
+                      if (record % 4 == 0) {
+                        ImportStatus(context, "Total: " + std::to_string(table.record_count) +
+                                                  ", Read:" + std::to_string(record));
+                      }
+                      return !context.jobs.BreakRequested();
+                    });
   context.window.ColumnWidthsChanged();
   switch (end) {
     case DbfImportEnd::kSheetEdge:
@@ -222,8 +221,8 @@ DbfImportEnd StoreDbfTable(CellStore& store, EntryStore& entry, std::span<const 
   ErrorState& errors = store.errors();
   const std::string prefix(1, static_cast<char>(store.default_label_prefix()));
   // Fields past the last column are left out.
-  const size_t fields = std::min<size_t>(
-      table.fields.size(), static_cast<size_t>(kImportLastColumn - start.column + 1));
+  const size_t fields = std::min<size_t>(table.fields.size(),
+                                         static_cast<size_t>(kImportLastColumn - start.column + 1));
   std::vector<uint8_t> formats(fields);
   for (size_t i = 0; i < fields; ++i) {
     const DbfField& f = table.fields[i];
@@ -342,7 +341,8 @@ bool ImportDirectoryList(CommandContext& context) {
     const ListingRow listing = ListingRowOf(e);
     const auto at = [&](int offset) { return ImportCell(start.column + offset, row); };
     const bool stored =
-        entry.StoreEntry(WithDefaultPrefix(context, listing.name), at(0)) == EntryOutcome::kStored &&
+        entry.StoreEntry(WithDefaultPrefix(context, listing.name), at(0)) ==
+            EntryOutcome::kStored &&
         (start.column + 1 > kImportLastColumn || entry.StoreNumber(listing.attributes, at(1))) &&
         (start.column + 2 > kImportLastColumn || entry.StoreNumber(listing.size, at(2))) &&
         (start.column + 3 > kImportLastColumn ||

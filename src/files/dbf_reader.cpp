@@ -21,7 +21,9 @@ constexpr double kDbfJulianOfSerialZero = 2415019.0;
 uint32_t DbfU32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
-uint16_t DbfU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t DbfU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 enum class DbfVersionKind : uint8_t { kRead, kVisualFoxPro, kDbase7, kUnknown };
 
@@ -210,7 +212,9 @@ uint8_t DbfFieldFormat(const DbfField& field) {
   }
 }
 
-int DbfFieldWidth(const DbfField& field) { return std::clamp(field.length, 1, 72); }
+int DbfFieldWidth(const DbfField& field) {
+  return std::clamp(field.length, 1, 72);
+}
 
 bool DbfRecordDeleted(std::span<const uint8_t> bytes, const DbfTable& table, uint32_t record) {
   if (!table.ok() || record >= table.record_count) return false;
@@ -237,7 +241,8 @@ DbfValue DbfFieldValue(std::span<const uint8_t> bytes, const DbfTable& table, ui
       return std::isfinite(d) ? DbfNumber(d) : DbfValue{};
     }
     if (f.type == 'Y' && f.length == 8) {
-      const int64_t units = static_cast<int64_t>(uint64_t{DbfU32(p)} | uint64_t{DbfU32(p + 4)} << 32);
+      const int64_t units =
+          static_cast<int64_t>(uint64_t{DbfU32(p)} | uint64_t{DbfU32(p + 4)} << 32);
       return DbfNumber(static_cast<double>(units) / 10000.0);
     }
     if (f.type == 'T' && f.length == 8) {
@@ -270,9 +275,9 @@ DbfValue DbfFieldValue(std::span<const uint8_t> bytes, const DbfTable& table, ui
     case 'D': {
       // YYYYMMDD; anything else keeps its text as a label.
       int year = 0, month = 0, day = 0;
-      const bool digits =
-          text.size() == 8 && std::all_of(text.begin(), text.end(),
-                                          [](char c) { return c >= '0' && c <= '9'; });
+      const bool digits = text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                          });
       if (digits) {
         std::from_chars(text.data(), text.data() + 4, year);
         std::from_chars(text.data() + 4, text.data() + 6, month);

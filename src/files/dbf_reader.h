@@ -59,9 +59,9 @@ struct DbfField {
 struct DbfTable {
   DbfScanStatus status = DbfScanStatus::kUnreadable;
   uint8_t version = 0;
-  bool visual_foxpro = false;    // binary field types and 4-byte memo numbers
-  uint32_t record_count = 0;     // the records wholly inside the file
-  bool truncated = false;        // the header promised more records
+  bool visual_foxpro = false;  // binary field types and 4-byte memo numbers
+  uint32_t record_count = 0;   // the records wholly inside the file
+  bool truncated = false;      // the header promised more records
   size_t header_length = 0;
   size_t record_length = 0;
   std::vector<DbfField> fields;  // the columns, without system fields

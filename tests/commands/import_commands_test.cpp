@@ -2,6 +2,8 @@
 // scratch directory: placement at the cell pointer, formats and widths from
 // the fields, the sheet's edge, the entry rules for values, the directory
 // listing, and a range exported then imported again giving the same cells.
+#include "commands/import_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 #include "../files/files_fixture.h"
 #include "command_fixture.h"
 #include "commands/file_commands.h"
-#include "commands/import_commands.h"
 #include "files/dbf_reader.h"
 #include "store/date_serial.h"
 #include "store/display_format.h"
@@ -17,7 +18,9 @@
 namespace planix {
 namespace {
 
-CellRef Cell(std::string_view address) { return FileSheet::At(address); }
+CellRef Cell(std::string_view address) {
+  return FileSheet::At(address);
+}
 
 struct ImportTest : CommandFixture {
   ScratchDir scratch;
@@ -30,9 +33,7 @@ struct ImportTest : CommandFixture {
     std::ofstream out(scratch.Host(name), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  std::vector<uint8_t> HostBytes(std::string_view name) {
-    return ReadHostFile(scratch.Host(name));
-  }
+  std::vector<uint8_t> HostBytes(std::string_view name) { return ReadHostFile(scratch.Host(name)); }
   // "-" no cell, a number in General form, a label with its prefix.
   std::string At(std::string_view address) {
     const BlockHandle r = store.FindCell(Cell(address));
@@ -50,9 +51,9 @@ struct ImportTest : CommandFixture {
 };
 
 TEST_F(ImportTest, DbfImportPlacesFieldsAtThePointer) {
-  WriteHostFile(scratch.Host("PEOPLE.DBF"),
-                ReadHostFile(std::string(PLANIX_SOURCE_DIR) +
-                             "/tests/files/third_party/dbfread_people.dbf"));
+  WriteHostFile(
+      scratch.Host("PEOPLE.DBF"),
+      ReadHostFile(std::string(PLANIX_SOURCE_DIR) + "/tests/files/third_party/dbfread_people.dbf"));
   window.cursor = Cell("B3");
   dialogue.choices = {3};
   dialogue.texts.emplace_back("people");
@@ -76,8 +77,9 @@ TEST_F(ImportTest, DbfImportPlacesFieldsAtThePointer) {
 }
 
 TEST_F(ImportTest, DbfImportRefusesForeignFilesAndStopsAtTheLastRow) {
-  WriteHostFile(scratch.Host("D7.DBF"), ReadHostFile(std::string(PLANIX_SOURCE_DIR) +
-                                                     "/tests/files/third_party/sheetjs_dbf_d11.dbf"));
+  WriteHostFile(scratch.Host("D7.DBF"),
+                ReadHostFile(std::string(PLANIX_SOURCE_DIR) +
+                             "/tests/files/third_party/sheetjs_dbf_d11.dbf"));
   dialogue.choices = {3};
   dialogue.texts.emplace_back("d7");
   ImportMenuCommand(context);
@@ -162,10 +164,9 @@ TEST_F(ImportTest, ValuesImportSplitsLinesByTheEntryRules) {
   ImportText("values", "data");
   EXPECT_EQ(dialogue.masks, (std::vector<std::string>{"*.P??"}));
   const std::vector<std::pair<std::string, std::string>> cells = {
-      {"B2", "12"},  {"C2", "'abc"},      {"D2", "3.5"},     {"B3", "1"},
-      {"C3", "'"},   {"D3", "2"},         {"B4", "10"},      {"C4", "-3"},
-      {"B5", "'Smith, J"}, {"C5", "-0.0015"}, {"D5", "0.02"}, {"E5", "'xy"},
-      {"B6", "-"},   {"A2", "-"}};
+      {"B2", "12"},   {"C2", "'abc"}, {"D2", "3.5"}, {"B3", "1"},         {"C3", "'"},
+      {"D3", "2"},    {"B4", "10"},   {"C4", "-3"},  {"B5", "'Smith, J"}, {"C5", "-0.0015"},
+      {"D5", "0.02"}, {"E5", "'xy"},  {"B6", "-"},   {"A2", "-"}};
   for (const auto& [cell, value] : cells) EXPECT_EQ(At(cell), value) << cell;
   // The current file name is not changed by an import.
   EXPECT_EQ(files.current_name(), "");

@@ -50,7 +50,9 @@ size_t FieldIndex(const DbfTable& t, std::string_view name, int nth = 0) {
   return 0;
 }
 
-std::string Serial(int y, int m, int d) { return "N:" + Plain(DateSerial(y, m, d)); }
+std::string Serial(int y, int m, int d) {
+  return "N:" + Plain(DateSerial(y, m, d));
+}
 
 struct FixtureCase {
   const char* file;
@@ -63,10 +65,17 @@ struct FixtureCase {
 
 TEST(DbfReader, ThirdPartyFilesReadAsDbfreadReadsThem) {
   const std::vector<FixtureCase> cases = {
-      {"dbfread_people.dbf", 2, 3, 2,
-       {{0, "NAME", 0, "L:Alice"}, {0, "BIRTHDATE", 0, Serial(1987, 3, 1)},
+      {"dbfread_people.dbf",
+       2,
+       3,
+       2,
+       {{0, "NAME", 0, "L:Alice"},
+        {0, "BIRTHDATE", 0, Serial(1987, 3, 1)},
         {1, "BIRTHDATE", 0, Serial(1980, 11, 12)}}},
-      {"infused_dbase_03.dbf", 31, 14, -1,
+      {"infused_dbase_03.dbf",
+       31,
+       14,
+       -1,
        {{0, "Point_ID", 0, "L:0507121"},
         {0, "Point_ID", 1, "N:401"},
         {0, "Type", 0, "L:CMP"},
@@ -78,7 +87,10 @@ TEST(DbfReader, ThirdPartyFilesReadAsDbfreadReadsThem) {
         {0, "Easting", 0, "N:2212577.192"},
         {13, "Point_ID", 1, "N:436"},
         {13, "GPS_Second", 0, "N:234535"}}},
-      {"infused_dbase_83.dbf", 15, 67, -1,
+      {"infused_dbase_83.dbf",
+       15,
+       67,
+       -1,
        {{0, "ID", 0, "N:87"},
         {0, "CODE", 0, "L:1"},
         {0, "NAME", 0, "L:Assorted Petits Fours"},
@@ -86,9 +98,19 @@ TEST(DbfReader, ThirdPartyFilesReadAsDbfreadReadsThem) {
         {0, "DESC", 0, "L:1"},  // the memo's block number
         {0, "WEIGHT", 0, "N:5.51"},
         {0, "TAXABLE", 0, "L:T"}}},
-      {"sheetjs_artifacts_wps_write.dbf", 4, 3, -1,
-       {{0, "N1", 0, "L:TRUE"}, {0, "N3", 0, "-"}, {0, "N4", 0, "L:sheetjs"}, {1, "N3", 0, "L:41689"}, {2, "N4", 0, "-"}}},
-      {"sheetjs_dbf_vfp3.dbf", 13, 3, -1,
+      {"sheetjs_artifacts_wps_write.dbf",
+       4,
+       3,
+       -1,
+       {{0, "N1", 0, "L:TRUE"},
+        {0, "N3", 0, "-"},
+        {0, "N4", 0, "L:sheetjs"},
+        {1, "N3", 0, "L:41689"},
+        {2, "N4", 0, "-"}}},
+      {"sheetjs_dbf_vfp3.dbf",
+       13,
+       3,
+       -1,
        {{0, "CHAR10", 0, "L:test1"},
         {0, "CURRENCY8", 0, "N:123.45"},
         {0, "NUMERIC6_3", 0, "N:12.345"},
@@ -158,8 +180,7 @@ TEST(DbfReader, ForeignAndDamagedFilesAreRefusedClearly) {
       {"unknown version", [](auto& b) { b[0] = 0x42; }, DbfScanStatus::kNotDbf},
       {"header past the end", [](auto& b) { b[8] = 0xFF, b[9] = 0xFF; }, DbfScanStatus::kDamaged},
       {"no terminator", [](auto& b) { b[96] = ' '; }, DbfScanStatus::kDamaged},
-      {"field longer than the record", [](auto& b) { b[32 + 16] = 200; },
-       DbfScanStatus::kDamaged},
+      {"field longer than the record", [](auto& b) { b[32 + 16] = 200; }, DbfScanStatus::kDamaged},
       {"record length 0", [](auto& b) { b[10] = 0, b[11] = 0; }, DbfScanStatus::kDamaged},
       {"no descriptors", [](auto& b) { b[32] = 0x0D; }, DbfScanStatus::kNotDbf},
   };
@@ -192,9 +213,9 @@ TEST(DbfReader, NumberFieldsAreNumbersOnlyWhenWhollyNumbers) {
   bytes[32 + 17] = 2;
   bytes[64] = 0x0D;
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"   12.50", "N:12.5"}, {"   -1E-5", "N:-1e-05"}, {"  +3.   ", "N:3"},
-      {" 1 2 3  ", "N:123"},  {"********", "L:********"}, {"  @SUM(A", "L:  @SUM(A"},
-      {"  1,5   ", "L:  1,5"}, {"     inf", "L:     inf"}, {"        ", "-"},
+      {"   12.50", "N:12.5"},    {"   -1E-5", "N:-1e-05"},   {"  +3.   ", "N:3"},
+      {" 1 2 3  ", "N:123"},     {"********", "L:********"}, {"  @SUM(A", "L:  @SUM(A"},
+      {"  1,5   ", "L:  1,5"},   {"     inf", "L:     inf"}, {"        ", "-"},
       {"   1E999", "L:   1E999"}};
   for (const auto& [text, expected] : cases) {
     std::vector<uint8_t> file = bytes;
@@ -210,8 +231,8 @@ TEST(DbfReader, NumberFieldsAreNumbersOnlyWhenWhollyNumbers) {
 
 struct DbfSheet : FileSheet {
   std::vector<uint8_t> Write(std::string_view first, std::string_view last) {
-    const DbfWriteInput in{store, RangeRef::Of(At(first), At(last)), CalendarDate{2026, 12, 21},
-                           {}};
+    const DbfWriteInput in{
+        store, RangeRef::Of(At(first), At(last)), CalendarDate{2026, 12, 21}, {}};
     return WriteDbf(in);
   }
   // A small table: text, Fixed 2, a date column, a column of mixed values.
@@ -251,8 +272,10 @@ TEST(DbfWriter, HeadingsGiveTheFieldsAndValuesReadBack) {
   const DbfTable t = ScanDbf(bytes);
   ASSERT_TRUE(t.ok());
   ASSERT_EQ(t.fields.size(), 4u);
-  const std::vector<std::tuple<std::string, char, int, int>> fields = {
-      {"ITEM_NAME", 'C', 12, 0}, {"PRICE", 'N', 19, 2}, {"WHEN", 'D', 8, 0}, {"F1ST_NOTE", 'C', 9, 0}};
+  const std::vector<std::tuple<std::string, char, int, int>> fields = {{"ITEM_NAME", 'C', 12, 0},
+                                                                       {"PRICE", 'N', 19, 2},
+                                                                       {"WHEN", 'D', 8, 0},
+                                                                       {"F1ST_NOTE", 'C', 9, 0}};
   for (size_t i = 0; i < fields.size(); ++i) {
     EXPECT_EQ(t.fields[i].name, std::get<0>(fields[i]));
     EXPECT_EQ(t.fields[i].type, std::get<1>(fields[i]));
@@ -307,8 +330,8 @@ TEST(DbfWriter, NarrowNumberFieldsKeepTheValue) {
 // --- Other programs read what we write ----------------------------------------
 
 bool HavePython(const char* module) {
-  return std::system((std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null")
-                         .c_str()) == 0;
+  return std::system(
+             (std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null").c_str()) == 0;
 }
 
 std::string RunCommand(const std::string& command) {

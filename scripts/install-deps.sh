@@ -4,7 +4,7 @@
 set -eu
 packages="build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux tmux socat clang libclang-rt-14-dev
-  libreoffice-calc-nogui python3-numpy"
+  libreoffice-calc-nogui libreoffice-base-drivers python3-dbfread python3-dbf python3-numpy"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -84,7 +84,7 @@ inline constexpr std::array<CommandRow, kMenuCommandCount> kMenuCommands{{
     CommandRow{40, CommandGroup::kFiles, true, "save a worksheet"},
     CommandRow{41, CommandGroup::kFiles, true, "merge a worksheet"},
     CommandRow{42, CommandGroup::kFiles, true, "export \"Wks DbIII \""},
-    CommandRow{43, CommandGroup::kFiles, false, "import"},
+    CommandRow{43, CommandGroup::kFiles, true, "import"},
     CommandRow{44, CommandGroup::kFiles, true, "erase a file"},
     CommandRow{45, CommandGroup::kFiles, true, "directory and file listing"},
     CommandRow{46, CommandGroup::kFiles, true, "change directory"},

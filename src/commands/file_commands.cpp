@@ -6,6 +6,7 @@
 #include "commands/dialogue.h"
 #include "commands/directory_commands.h"
 #include "commands/merge_commands.h"
+#include "commands/import_commands.h"
 #include "commands/message_questions.h"
 #include "commands/questions.h"
 #include "commands/sheet_window.h"
@@ -84,6 +85,7 @@ constexpr std::array kFileBindings{
     CommandBinding{40, SaveCommand},
     CommandBinding{41, MergeCommand},
     CommandBinding{42, ExportMenuCommand},
+    CommandBinding{43, ImportMenuCommand},
     CommandBinding{44, EraseFileCommand},
     CommandBinding{45, DirectoryCommand},
     CommandBinding{46, ChangeDirectoryCommand},
@@ -117,8 +119,7 @@ MenuAfter ExportMenuCommand(CommandContext& context) {
   const int choice = AskQuestion(context.dialogue, OptionQuestion::kExport, "Wks DbIII ", 1);
   if (choice == 1) return WriteWorksheet(context, true);
   if (choice == 2) {
-    context.dialogue.ShowError("Not available yet");
-    return MenuAfter::kClose;
+    return DbfExportCommand(context);
   }
   return MenuAfter::kStay;
 }

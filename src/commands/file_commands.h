@@ -1,5 +1,6 @@
 // The worksheet-file commands of the menus: 39 retrieve, 40 save, 42 the
-// XPORT menu "Wks DbIII ", 48 the blank-cells switch; and the automatic
+// XPORT menu "Wks DbIII " (its DbIII and the import menu 43 are in
+// import_commands.h), 48 the blank-cells switch; and the automatic
 // worksheet loaded before the ready loop starts. Every question goes through
 // the context's Dialogue (file names through ChooseFile), the files through
 // the context's WorksheetFiles; a context without files ends them at once.

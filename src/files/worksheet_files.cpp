@@ -80,8 +80,13 @@ FileOutcome WorksheetFiles::WriteFile(std::string_view path, ExistingFile choice
                                       std::optional<RangeRef> export_range) {
   if (choice == ExistingFile::kCancel) return FileOutcome::kCancelled;
   Status("Writing >> " + std::string(path));
-  std::vector<uint8_t> bytes = SaveBytes(export_range);
+  const std::vector<uint8_t> bytes = SaveBytes(export_range);
+  return WriteBytes(path, choice, bytes);
+}
 
+FileOutcome WorksheetFiles::WriteBytes(std::string_view path, ExistingFile choice,
+                                       std::span<const uint8_t> bytes) {
+  if (choice == ExistingFile::kCancel) return FileOutcome::kCancelled;
   if (choice == ExistingFile::kBackup && Exists(path)) {
     std::string backup = BackupName(path);
     if (DosEqualNoCase(backup, path)) {

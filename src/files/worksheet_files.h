@@ -119,6 +119,8 @@ class WorksheetFiles {
   WindowSettingsGroup& windows() { return windows_; }
   WorksheetFileHooks& hooks() { return hooks_; }
   AutoStartHooks& auto_start() { return auto_start_; }
+  // The machine's files, for the other file formats (DBF, text import).
+  DosFiles& dos_files() { return files_; }
 
   // --- State --------------------------------------------------------------
 
@@ -188,6 +190,10 @@ class WorksheetFiles {
   // Range export as a worksheet file (XPORT "Wks"); the current name and the
   // saved mark stay.
   FileOutcome Export(std::string_view path, ExistingFile choice, RangeRef range);
+  // Writes bytes built elsewhere (a DBF export) as a save does: the backup
+  // copy first for kBackup, then a temporary file renamed over the target.
+  FileOutcome WriteBytes(std::string_view path, ExistingFile choice,
+                         std::span<const uint8_t> bytes);
   // Retrieve (menu RETRIEVE) of a completed name. Neither this nor AutoLoad
   // offers the "\0" macro: the command that loaded calls RunAutoStart once,
   // after it has redrawn the screen.

@@ -158,7 +158,7 @@ inline constexpr std::array<CommandRow, kMenuCommandCount> kMenuCommands{{
     CommandRow{114, CommandGroup::kPrint, true, "print settings choice 2"},
     CommandRow{115, CommandGroup::kPrint, true, "print settings choice 3"},
     CommandRow{116, CommandGroup::kGraph, true, "check the graph ranges"},
-    CommandRow{117, CommandGroup::kPrint, false, "print option"},
+    CommandRow{117, CommandGroup::kPrint, true, "print option"},
     CommandRow{118, CommandGroup::kWorksheet, true, "column width"},
     CommandRow{119, CommandGroup::kWorksheet, true, "reset column width"},
     CommandRow{120, CommandGroup::kWorksheet, true, "global column width"},

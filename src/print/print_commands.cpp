@@ -20,7 +20,8 @@ constexpr std::array kBindings{
     CommandBinding{77, PrintPitchCommand},        CommandBinding{78, PrintHeaderCommand},
     CommandBinding{79, PrintFooterCommand},       CommandBinding{80, PrintModeMarkerCommand},
     CommandBinding{113, PrintFormattedCommand},   CommandBinding{114, PrintListingCommand},
-    CommandBinding{115, PrintUnformattedCommand}, CommandBinding{140, PrintWithGraphsCommand},
+    CommandBinding{115, PrintUnformattedCommand}, CommandBinding{117, PrintPreviewCommand},
+    CommandBinding{140, PrintWithGraphsCommand},
 };
 
 }  // namespace

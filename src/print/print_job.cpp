@@ -151,6 +151,10 @@ bool PrintJob::PrintRow(int row, int strip_offset) {
       return false;
     }
   }
+  if (only_page_ > 0 && settings_.current_page != only_page_) {
+    LineOut("");
+    return true;
+  }
   RowTextOptions options;
   options.international = &InternationalOf(session_);
   options.default_format = context_.window.GlobalFormat();
@@ -208,7 +212,7 @@ void PrintJob::StripLayout() {
       if (Halted()) return;
     }
     printed += strip_width_;
-    if (printed >= range_width) return;
+    if (printed >= range_width || stop_after_strip_) return;
     if (settings_.current_line != 1) PageEject();
     if (Halted()) return;
   }
@@ -254,6 +258,7 @@ std::string PrintJob::CheckWidth() const {
 std::string PrintJob::Layout() {
   range_ = settings_.range.Normalized();
   stop_ = false;
+  stop_after_strip_ = false;
   last_page_ = settings_.current_page;
   if (settings_.mode == PrintMode::kListing) {
     CellListing();

@@ -48,6 +48,12 @@ class PrintJob {
   // ESC is no error.
   std::string Layout();
 
+  // For the preview: data rows that fall on a page other than `page` go out
+  // as empty lines without their text being built (0: every row is built),
+  // and StopAfterStrip ends the layout after the strip being printed.
+  void SetOnlyPage(int page) { only_page_ = page; }
+  void StopAfterStrip() { stop_after_strip_ = true; }
+
   // The highest page number the last layout reached.
   int last_page() const { return last_page_; }
   bool stopped() const { return stop_; }
@@ -78,6 +84,8 @@ class PrintJob {
   std::string page_margin_;
   std::string date_;
   bool stop_ = false;
+  bool stop_after_strip_ = false;
+  int only_page_ = 0;
   int last_page_ = 1;
   // The strip being printed.
   RangeRef range_;

@@ -49,5 +49,7 @@ MenuAfter PrintPageCommand(CommandContext& context);
 MenuAfter PrintAlignCommand(CommandContext& context);
 MenuAfter PrintGoCommand(CommandContext& context);
 MenuAfter PrintCloseFileCommand(CommandContext& context);
+// 117 Preview (print_preview.cpp).
+MenuAfter PrintPreviewCommand(CommandContext& context);
 
 }  // namespace planix

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,24 @@ class CellStore;
 class ConfigBlock;
 class DosFiles;
 class PrinterPorts;
+class PreviewScreen;
+class Video;
+struct PreviewPage;
+
+// The preview's state kept from one preview to the next: the view (Full or
+// Half), the grid and the page rectangle (canvas units).
+struct PreviewState {
+  bool full = true;
+  bool grid = false;
+  int left = 160;
+  int top = 8;
+  int width = 320;
+  int height = 316;
+};
+
+// Draws the graphs anchored in the rows printed on the page shown (the
+// graph layer's picture drawing).
+using PreviewPictures = std::function<void(const PreviewPage& page, Video& video)>;
 
 inline constexpr std::string_view kTempPrintName = "t.prn";
 
@@ -46,6 +65,12 @@ struct PrintHooks {
   // in place of the ordinary job. Unset: the ordinary job prints the text
   // on the printer.
   std::function<void()> print_with_graphs;
+  // The screen the preview draws on; unset or null: no preview.
+  std::function<std::unique_ptr<PreviewScreen>()> preview_screen;
+  // Started with "/WIN": the preview is refused.
+  bool windows_host = false;
+  // The graphs on the preview's pages. Unset: text only.
+  PreviewPictures preview_pictures;
 };
 
 // The printer's settings as the settings block holds them.
@@ -66,6 +91,7 @@ class PrintSession {
   PrintSettings& settings() { return settings_; }
   const PrintSettings& settings() const { return settings_; }
   PrintHooks& hooks() { return hooks_; }
+  PreviewState& preview() { return preview_; }
 
   // A new worksheet: destination Printer, no print file (an open one is
   // closed and kept), no header, footer or setup string, the margins from
@@ -105,6 +131,7 @@ class PrintSession {
   PrinterPorts& ports_;
   PrintSettings settings_;
   PrintHooks hooks_;
+  PreviewState preview_;
   int range_registration_ = 0;
 
   // The print file.

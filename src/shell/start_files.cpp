@@ -8,6 +8,7 @@
 #include "graph/graph_commands.h"
 #include "shell/application.h"
 #include "shell/application_state.h"
+#include "shell/preview_screen.h"
 #include "commands/config_block.h"
 
 namespace planix {
@@ -30,6 +31,8 @@ void Application::StartFiles() {
   s.print->NewWorksheet(&s.start.config);
   s.print->hooks().international = [this] { return &state_->international; };
   s.print->hooks().zero_blank = [this] { return state_->display_settings.zero_blank; };
+  s.print->hooks().preview_screen = [this] { return MakePreviewScreen(screen_, keys_); };
+  s.print->hooks().windows_host = s.start.start.windows_host;
   s.print_file = std::make_unique<PrintFileGroup>(*s.print, files.settings());
   s.commands->print = s.print.get();
   files.set_data_directory(s.start.data_dir);

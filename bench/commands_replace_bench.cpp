@@ -8,100 +8,24 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/command_context.h"
-#include "commands/dialogue.h"
-#include "commands/job_services.h"
+#include "bench_sheet.h"
 #include "commands/search_commands.h"
-#include "commands/sheet_window.h"
-#include "commands/store_entry.h"
-#include "formula/formula_engine.h"
-#include "store/cell_store.h"
-#include "store/memory_manager.h"
 
 namespace planix {
 namespace {
 
 constexpr int kReplaceColumns = 13;
 
-class QuietDialogue : public Dialogue {
- public:
-  uint8_t AskText(std::string_view, std::string&, const TextPromptOptions&) override { return 27; }
-  uint8_t AskTextInBox(std::string_view, std::string&, const TextPromptOptions&) override { return 27; }
-  bool AskNumber(std::string_view, double&) override { return false; }
-  bool AskInteger(int, int, std::string_view, int&) override { return false; }
-  bool AskRange(std::string_view, RangeRef&) override { return false; }
-  bool AskRangeWithDefault(std::string_view, RangeRef&, int) override { return false; }
-  bool PointRange(std::string_view, bool, RangeRef&) override { return false; }
-  const std::string& RangeText() const override { return text_; }
-  int ChooseOption(std::string_view, std::span<const std::string>, int) override { return 0; }
-  std::string MessageEntry(int) override { return {}; }
-  int PickFromList(std::span<const std::string>, int, std::string_view) override { return -1; }
-  void ShowError(std::string_view) override {}
-  void ShowMessageBox(int, std::string_view) override {}
-  int EditFieldsBox(std::string_view, std::span<BoxField>, int, int) override { return 0; }
-  bool AdjustColumnWidth(int, int, int, const std::function<void(int)>&) override { return false; }
-  uint8_t ChooseFile(std::string_view, std::string&, std::string_view) override { return 27; }
-  bool CommandDone() const override { return false; }
-
- private:
-  std::string text_;
-};
-
-class QuietWindow : public SheetWindow {
- public:
-  CellRef CurrentCell() const override { return CellRef{0, 0}; }
-  void GoTo(CellRef) override {}
-  uint8_t GlobalFormat() const override { return 0x71; }
-  void SetGlobalFormat(uint8_t) override {}
-  int GlobalWidth() const override { return 9; }
-  void SetGlobalWidth(int) override {}
-  int WindowWidth() const override { return 72; }
-  int PageLength() const override { return kDefaultPageLength; }
-  void ColumnWidthsChanged() override {}
-  void RedrawWindow() override {}
-  void RedrawScreen() override {}
-  void ShowProgress(CellRef) override {}
-  void EndProgress() override {}
-  void PicturesChanged() override {}
-  void ResetWindows() override {}
-  void WindowsReloaded() override {}
-  void ClearControlPanel() override {}
-  void TakeScreen() override {}
-  void GiveBackScreen() override {}
-};
-
-class QuietJobs : public JobServices {
- public:
-  void Beep() override {}
-  void StartBusy(std::string_view) override {}
-  void PollBusy() override {}
-  void EndBusy() override {}
-  bool BreakRequested() override { return false; }
-  void SetBreakEnabled(bool) override {}
-  bool break_enabled() const override { return true; }
-};
-
-struct ReplaceSheet {
-  ReplaceSheet() : memory(errors, PoolOptions{}), store(memory, errors), engine(store, errors) {
+// The default heap budget, as a sheet of labels needs no more.
+struct ReplaceSheet : BenchSheet {
+  ReplaceSheet() : BenchSheet(PoolOptions{}) {
     for (int r = 0; r < kRowCount; ++r) {
       for (int c = 0; c < kReplaceColumns; ++c) {
         const std::string text = "'ab" + std::to_string(r) + "-" + std::to_string(c);
-        if (!store.StoreLabel(CellRef{static_cast<int16_t>(c), static_cast<int16_t>(r)}, text).ok()) {
-          std::abort();
-        }
+        if (!store.StoreLabel(Cell(c, r), text).ok()) std::abort();
       }
     }
   }
-  ErrorState errors;
-  MemoryManager memory;
-  CellStore store;
-  FormulaEngine engine;
-  EntryStore entry{store, engine, errors};
-  QuietDialogue dialogue;
-  QuietWindow window;
-  QuietJobs jobs;
-  CommandState state;
-  CommandContext context{store, engine, dialogue, window, state, entry, jobs, {}};
   RangeRef all{0, 0, kReplaceColumns - 1, kRowCount - 1};
 };
 

@@ -6,42 +6,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_sheet.h"
 #include "commands/copy_command.h"
 #include "commands/insert_delete.h"
-#include "formula/formula_engine.h"
-#include "store/cell_store.h"
-#include "store/memory_manager.h"
 
 namespace planix {
 namespace {
 
-
-CellRef Cell(int column, int row) {
-  return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
-}
-
-struct Sheet {
-  explicit Sheet(int rows, int formula_columns)
-      : memory(errors, PoolOptions{}), store(memory, errors), engine(store, errors) {
-    engine.set_manual(true);  // built without a recalculation per entry
-    for (int r = 0; r < rows; ++r) {
-      if (!store.StoreNumber(Cell(0, r), r % 97).ok()) std::abort();
-      for (int c = 1; c <= formula_columns; ++c) {
-        // "A*2 + the cell to the left"
-        std::string text = "+";
-        text.append(CellAddressText(Cell(0, r)))
-            .append("*2+")
-            .append(CellAddressText(Cell(c - 1, r)));
-        if (!engine.EnterFormula(Cell(c, r), text).ok()) std::abort();
-      }
-    }
-    engine.set_manual(false);
-    engine.Recalculate();
+// The default heap budget.
+struct Sheet : BenchSheet {
+  Sheet(int rows, int formula_columns) : BenchSheet(PoolOptions{}) {
+    FillFormulaColumns(*this, rows, formula_columns);
   }
-  ErrorState errors;
-  MemoryManager memory;
-  CellStore store;
-  FormulaEngine engine;
 };
 
 void BM_InsertRowAtTop(benchmark::State& state) {

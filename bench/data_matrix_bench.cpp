@@ -4,129 +4,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <deque>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "commands/command_context.h"
-#include "commands/dialogue.h"
-#include "commands/job_services.h"
-#include "commands/sheet_window.h"
-#include "commands/store_entry.h"
+#include "bench_sheet.h"
 #include "data/data_settings.h"
 #include "data/matrix_commands.h"
 #include "data/matrix_ops.h"
 #include "data/regression.h"
 #include "data/regression_command.h"
-#include "formula/formula_engine.h"
-#include "store/cell_store.h"
-#include "store/memory_manager.h"
 
 namespace planix {
 namespace {
 
-CellRef Cell(int column, int row) {
-  return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
-}
-
-PoolOptions BigHeap() {
-  PoolOptions o;
-  o.heap_budget = 64u << 20;
-  return o;
-}
-
-// Answers the range questions and option lines from queues; ESC when empty.
-class QueuedDialogue : public Dialogue {
- public:
-  std::deque<RangeRef> ranges;
-  std::deque<int> choices;
-  int errors = 0;
-
-  uint8_t AskText(std::string_view, std::string&, const TextPromptOptions&) override { return 27; }
-  uint8_t AskTextInBox(std::string_view, std::string&, const TextPromptOptions&) override {
-    return 27;
-  }
-  bool AskNumber(std::string_view, double&) override { return false; }
-  bool AskInteger(int, int, std::string_view, int&) override { return false; }
-  bool AskRange(std::string_view, RangeRef& range) override { return Take(range); }
-  bool AskRangeWithDefault(std::string_view, RangeRef& range, int) override { return Take(range); }
-  bool PointRange(std::string_view, bool, RangeRef& range) override { return Take(range); }
-  const std::string& RangeText() const override { return text_; }
-  int ChooseOption(std::string_view, std::span<const std::string> d, int) override {
-    if (choices.empty()) return static_cast<int>(d.size()) + 1;
-    const int c = choices.front();
-    choices.pop_front();
-    return c;
-  }
-  std::string MessageEntry(int) override { return {}; }
-  int PickFromList(std::span<const std::string>, int, std::string_view) override { return -1; }
-  void ShowError(std::string_view) override { ++errors; }
-  void ShowMessageBox(int, std::string_view) override {}
-  int EditFieldsBox(std::string_view, std::span<BoxField>, int, int) override { return 0; }
-  bool AdjustColumnWidth(int, int, int, const std::function<void(int)>&) override { return false; }
-  uint8_t ChooseFile(std::string_view, std::string&, std::string_view) override { return 27; }
-  bool CommandDone() const override { return true; }
-
- private:
-  bool Take(RangeRef& range) {
-    if (ranges.empty()) return false;
-    range = ranges.front();
-    ranges.pop_front();
-    return true;
-  }
-  std::string text_;
-};
-
-class NoWindow : public SheetWindow {
- public:
-  CellRef CurrentCell() const override { return {}; }
-  void GoTo(CellRef) override {}
-  uint8_t GlobalFormat() const override { return 0x71; }
-  void SetGlobalFormat(uint8_t) override {}
-  int GlobalWidth() const override { return 9; }
-  void SetGlobalWidth(int) override {}
-  int WindowWidth() const override { return 72; }
-  int PageLength() const override { return kDefaultPageLength; }
-  void ColumnWidthsChanged() override {}
-  void RedrawWindow() override {}
-  void RedrawScreen() override {}
-  void ShowProgress(CellRef) override {}
-  void EndProgress() override {}
-  void PicturesChanged() override {}
-  void ResetWindows() override {}
-  void WindowsReloaded() override {}
-  void ClearControlPanel() override {}
-  void TakeScreen() override {}
-  void GiveBackScreen() override {}
-};
-
-class NoJobs : public JobServices {
- public:
-  void Beep() override {}
-  void StartBusy(std::string_view) override {}
-  void PollBusy() override {}
-  void EndBusy() override {}
-  bool BreakRequested() override { return false; }
-  void SetBreakEnabled(bool) override {}
-  bool break_enabled() const override { return true; }
-};
-
-struct Sheet {
-  Sheet() : memory(errors, BigHeap()), store(memory, errors), engine(store, errors) {
+// The commands run to the end, as after the last answer of a menu command.
+struct Sheet : BenchSheet {
+  Sheet() {
+    dialogue.command_done = true;
     context.data = &data;
   }
-  ErrorState errors;
-  MemoryManager memory;
-  CellStore store;
-  FormulaEngine engine;
   DataSettings data{store.range_registry()};
-  QueuedDialogue dialogue;
-  NoWindow window;
-  NoJobs jobs;
-  CommandState command_state;
-  EntryStore entry{store, engine, errors};
-  CommandContext context{store, engine, dialogue, window, command_state, entry, jobs, {}};
 };
 
 Matrix RandomMatrix(int n, std::mt19937& rng) {

@@ -7,39 +7,20 @@
 #include <random>
 #include <string>
 
-#include "commands/command_context.h"
-#include "commands/dialogue.h"
-#include "commands/job_services.h"
-#include "commands/sheet_window.h"
-#include "commands/store_entry.h"
+#include "bench_sheet.h"
 #include "data/data_settings.h"
 #include "data/query_command.h"
 #include "data/sort_rows.h"
-#include "formula/formula_engine.h"
-#include "store/cell_store.h"
-#include "store/memory_manager.h"
 
 namespace planix {
 namespace {
 
-CellRef Cell(int column, int row) {
-  return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
-}
-
-PoolOptions BigHeap() {
-  PoolOptions o;
-  o.heap_budget = 64u << 20;
-  return o;
-}
-
-struct Sheet {
-  Sheet() : memory(errors, BigHeap()), store(memory, errors), engine(store, errors) {
+// Sorting and extracting need no recalculation between the stores.
+struct Sheet : BenchSheet {
+  Sheet() {
     engine.set_manual(true);
+    context.data = &data;
   }
-  ErrorState errors;
-  MemoryManager memory;
-  CellStore store;
-  FormulaEngine engine;
   DataSettings data{store.range_registry()};
 };
 
@@ -82,69 +63,6 @@ void BM_Sort8192RowsByTwoKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_Sort8192RowsByTwoKeys)->Unit(benchmark::kMillisecond);
 
-// What ExtractRecords asks of the screen: nothing.
-class NoDialogue : public Dialogue {
- public:
-  uint8_t AskText(std::string_view, std::string&, const TextPromptOptions&) override { return 27; }
-  uint8_t AskTextInBox(std::string_view, std::string&, const TextPromptOptions&) override {
-    return 27;
-  }
-  bool AskNumber(std::string_view, double&) override { return false; }
-  bool AskInteger(int, int, std::string_view, int&) override { return false; }
-  bool AskRange(std::string_view, RangeRef&) override { return false; }
-  bool AskRangeWithDefault(std::string_view, RangeRef&, int) override { return false; }
-  bool PointRange(std::string_view, bool, RangeRef&) override { return false; }
-  const std::string& RangeText() const override { return text_; }
-  int ChooseOption(std::string_view, std::span<const std::string> d, int) override {
-    return static_cast<int>(d.size()) + 1;
-  }
-  std::string MessageEntry(int) override { return {}; }
-  int PickFromList(std::span<const std::string>, int, std::string_view) override { return -1; }
-  void ShowError(std::string_view) override {}
-  void ShowMessageBox(int, std::string_view) override {}
-  int EditFieldsBox(std::string_view, std::span<BoxField>, int, int) override { return 0; }
-  bool AdjustColumnWidth(int, int, int, const std::function<void(int)>&) override { return false; }
-  uint8_t ChooseFile(std::string_view, std::string&, std::string_view) override { return 27; }
-  bool CommandDone() const override { return false; }
-
- private:
-  std::string text_;
-};
-
-class NoWindow : public SheetWindow {
- public:
-  CellRef CurrentCell() const override { return {}; }
-  void GoTo(CellRef) override {}
-  uint8_t GlobalFormat() const override { return 0x71; }
-  void SetGlobalFormat(uint8_t) override {}
-  int GlobalWidth() const override { return 9; }
-  void SetGlobalWidth(int) override {}
-  int WindowWidth() const override { return 72; }
-  int PageLength() const override { return kDefaultPageLength; }
-  void ColumnWidthsChanged() override {}
-  void RedrawWindow() override {}
-  void RedrawScreen() override {}
-  void ShowProgress(CellRef) override {}
-  void EndProgress() override {}
-  void PicturesChanged() override {}
-  void ResetWindows() override {}
-  void WindowsReloaded() override {}
-  void ClearControlPanel() override {}
-  void TakeScreen() override {}
-  void GiveBackScreen() override {}
-};
-
-class NoJobs : public JobServices {
- public:
-  void Beep() override {}
-  void StartBusy(std::string_view) override {}
-  void PollBusy() override {}
-  void EndBusy() override {}
-  bool BreakRequested() override { return false; }
-  void SetBreakEnabled(bool) override {}
-  bool break_enabled() const override { return true; }
-};
-
 // Records in A2..E8192 under names in row 1 (8,191 records); the criterion
 // +C2>50000 in G2 under AMOUNT; the output names NAME and AMOUNT in
 // rows 1 of columns I and J, the records going below them.
@@ -165,15 +83,8 @@ void BM_Extract8192RecordsByFormula(benchmark::State& state) {
   s.data.query.input = RangeRef::Of(Cell(0, 0), Cell(4, kRowCount - 1));
   s.data.query.criteria = RangeRef::Of(Cell(6, 0), Cell(6, 1));
   s.data.query.output = RangeRef::Of(Cell(8, 0), Cell(9, 0));
-  NoDialogue dialogue;
-  NoWindow window;
-  NoJobs jobs;
-  CommandState command_state;
-  EntryStore entry(s.store, s.engine, s.errors);
-  CommandContext context{s.store, s.engine, dialogue, window, command_state, entry, jobs, {}};
-  context.data = &s.data;
   int records = 0;
-  for (auto _ : state) records = ExtractRecords(context).records;
+  for (auto _ : state) records = ExtractRecords(s.context).records;
   state.counters["records"] = records;
   if (records < 3000 || records > 5000) state.SkipWithError("unexpected number of records");
 }

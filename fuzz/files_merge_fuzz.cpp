@@ -3,41 +3,20 @@
 // again without damage. The same bytes are fetched as a linked file too.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
-#include <string>
-#include <vector>
 
-#include "files/worksheet_files.h"
-#include "formula/formula_engine.h"
-#include "platform/dos_files.h"
-#include "store/cell_store.h"
-
-namespace {
-
-void Require(bool ok, const char* what, const std::string& detail = "") {
-  if (ok) return;
-  std::fprintf(stderr, "%s %s\n", what, detail.c_str());
-  std::abort();
-}
-
-}  // namespace
+#include "files_fuzz_sheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace planix;
   const std::span<const uint8_t> bytes(data, size);
   // The last byte picks the way, so the corpus of the reader serves as is.
   const uint8_t way = size > 0 ? data[size - 1] : 0;
-  ErrorState errors;
-  PoolOptions options;
-  options.ems_pages = 8;
-  options.heap_budget = 120000;
-  MemoryManager memory(errors, options);
-  CellStore store(memory, errors);
-  FormulaEngine engine(store, errors);
-  DosFiles dos({}, "/");
-  WorksheetFiles files(store, engine, errors, dos);
+  FuzzSheet s;
+  ErrorState& errors = s.errors;
+  CellStore& store = s.store;
+  FormulaEngine& engine = s.engine;
+  WorksheetFiles& files = s.files;
 
   // A sheet to merge into: numbers, a label, a formula, an @LINK.
   engine.StoreNumber(CellRef{0, 0}, 4);
@@ -55,9 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((way & 0x08) != 0) merge.window = RangeRef{0, 0, 3, 20};
   files.MergeBytes(bytes, merge);
   errors.Clear();
-  Require(store.CheckStore().empty(), "store check:", store.CheckStore());
-  Require(engine.dependencies().Check().empty(),
-          "dependencies check:", engine.dependencies().Check());
+  s.RequireConsistent();
 
   // The same bytes as the linked file's values.
   const WksScan scan = ScanWorksheet(bytes);
@@ -67,11 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (errors.out_of_memory()) return 0;
 
-  std::vector<uint8_t> own = files.SaveBytes();
-  errors.Clear();
-  Require(files.LoadBytes(own) == FileOutcome::kDone, "reload failed:", errors.message());
-  if (files.last_load().memory_stopped) return 0;
-  Require(files.last_load().damaged == 0, "own file damaged");
-  Require(store.CheckStore().empty(), "store check after reload:", store.CheckStore());
+  s.RequireOwnFileReloads();
   return 0;
 }

@@ -4,25 +4,18 @@
 // same bytes. The first bytes also go straight to the record readers.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <vector>
 
 #include "files/worksheet_files.h"
 #include "formula/formula_engine.h"
+#include "fuzz_require.h"
 #include "graph/graph_file_group.h"
 #include "graph/graph_state.h"
 #include "platform/dos_files.h"
 #include "store/cell_store.h"
 
 namespace {
-
-void Require(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
 
 void RequireMended(const planix::GraphSettings& settings) {
   planix::GraphSettings again = settings;

@@ -11,65 +11,7 @@
 # Exit status 77 (skipped) when tmux is not installed.
 set -u
 
-planix=${1:?usage: terminal_tmux_test.sh PATH/TO/planix}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipping the terminal test"
-  exit 77
-fi
-if [ ! -x "$planix" ]; then
-  echo "no program at $planix"
-  exit 1
-fi
-home=$(cd "$(dirname "$planix")" && pwd)
-work=$(mktemp -d)
-
-# The server's socket lives in the scratch folder, so nothing is left behind.
-T() { tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
-cleanup() {
-  T kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-screen() { T capture-pane -p -t "$1"; }
-flag() { T display-message -p -t "$1" "#{$2}"; }
-
-# wait_for SESSION REGEX SECONDS [absent]: until the screen shows (or, with
-# "absent", no longer shows) the pattern.
-wait_for() {
-  i=0
-  while [ "$i" -lt $(($3 * 10)) ]; do
-    if screen "$1" | grep -q -- "$2"; then
-      [ "${4:-}" != absent ] && return 0
-    else
-      [ "${4:-}" = absent ] && return 0
-    fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  echo "--- screen of $1 while waiting for '$2' ${4:-}:"
-  screen "$1"
-  return 1
-}
-
-# wait_ended SESSION: the program ended; its status is left in $status.
-wait_ended() {
-  wait_for "$1" "PLANIX-EXIT=" 10 || return 1
-  status=$(screen "$1" | sed -n 's/.*PLANIX-EXIT=\([0-9]*\).*/\1/p' | head -n 1)
-}
-
-# The pane of a program that has ended shows the terminal as it left it.
-check_restored() {
-  [ "$(flag "$1" alternate_on)" = 0 ] || fail "$2: still on the alternate screen"
-  [ "$(flag "$1" mouse_any_flag)" = 0 ] || fail "$2: mouse reporting left on"
-  [ "$(flag "$1" cursor_flag)" = 1 ] || fail "$2: cursor left hidden"
-}
+. "$(dirname "$0")/tmux_lib.sh"
 
 # The program runs in a shell that stays after it, so the pane still shows
 # the terminal as the program left it; its pid goes to a file for kill.
@@ -84,12 +26,6 @@ start_in() {
   T new-session -d -x 80 -y 25 -s "$name" \
     "cd $dir && env $* ./planix; echo PLANIX-EXIT=\$?; exec sleep 600"
 }
-
-# A session that keeps the server up while the options are set for the rest.
-T new-session -d -s keeper "sleep 600"
-if infocmp tmux-256color >/dev/null 2>&1; then
-  T set-option -g default-terminal tmux-256color
-fi
 
 # 1. Start-up, pictures, colour, raw control keys, a child program, resize, quit.
 start main

@@ -11,39 +11,8 @@
 set -u
 export LC_ALL=C.UTF-8
 
-planix=${1:?usage: windows_tmux_test.sh PATH/TO/planix}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipping the terminal test"
-  exit 77
-fi
-[ -x "$planix" ] || { echo "no program at $planix"; exit 1; }
-home=$(cd "$(dirname "$planix")" && pwd)
-work=$(mktemp -d)
-T() { tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
-cleanup() {
-  T kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/tmux_lib.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-screen() { T capture-pane -p -t "$1"; }
-flag() { T display-message -p -t "$1" "#{$2}"; }
-wait_for() {
-  i=0
-  while [ "$i" -lt $(($3 * 10)) ]; do
-    screen "$1" | grep -q -- "$2" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  echo "--- screen of $1 while waiting for '$2':"
-  screen "$1"
-  return 1
-}
 # start SESSION WIDTH HEIGHT
 start() {
   T new-session -d -x "$2" -y "$3" -s "$1" \
@@ -51,19 +20,12 @@ start() {
 }
 quit() {
   T send-keys -t "$1" / q y
-  if wait_for "$1" "PLANIX-EXIT=0" 10; then
-    [ "$(flag "$1" alternate_on)" = 0 ] || fail "$1: still on the alternate screen"
-    [ "$(flag "$1" mouse_any_flag)" = 0 ] || fail "$1: mouse reporting left on"
-    [ "$(flag "$1" cursor_flag)" = 1 ] || fail "$1: cursor left hidden"
+  if wait_ended "$1" && [ "$status" = 0 ]; then
+    check_restored "$1" "$1"
   else
     fail "$1: /QY did not quit with status 0"
   fi
 }
-
-T new-session -d -s keeper "sleep 600"
-if infocmp tmux-256color >/dev/null 2>&1; then
-  T set-option -g default-terminal tmux-256color
-fi
 
 # 1. 50 rows in a 100 x 50 terminal: the frame on row 47, the function keys
 # on 48, the status line on 49; nothing right of column 79.

@@ -211,12 +211,23 @@ bool WindowFrontEnd::Handle(Machine& machine, const SDL_Event& event) {
       FeedBytes(machine, event.text.text);
       return true;
     case SDL_MOUSEMOTION:
-      MouseAt(machine, event.motion.x, event.motion.y, SdlButtons(event.motion.state));
+      buttons_ = SdlButtons(event.motion.state);
+      MouseAt(machine, event.motion.x, event.motion.y, buttons_);
       return false;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      uint32_t state = SDL_GetMouseState(nullptr, nullptr);
-      MouseAt(machine, event.button.x, event.button.y, SdlButtons(state));
+      // From the event, not SDL's current state: a press and its release
+      // pumped together must still be seen as a press.
+      const uint8_t bit = event.button.button == SDL_BUTTON_LEFT     ? Mouse::kLeft
+                          : event.button.button == SDL_BUTTON_RIGHT  ? Mouse::kRight
+                          : event.button.button == SDL_BUTTON_MIDDLE ? Mouse::kMiddle
+                                                                     : 0;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_ |= bit;
+      } else {
+        buttons_ &= static_cast<uint8_t>(~bit);
+      }
+      MouseAt(machine, event.button.x, event.button.y, buttons_);
       return false;
     }
     default:

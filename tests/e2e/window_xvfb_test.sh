@@ -1,0 +1,123 @@
+#!/bin/sh
+# The window front end under a virtual X server: without a display it says
+# so and exits 1; on one it opens, a click and typed keys reach the program,
+# the top of the window shows the same pixels as the headless PNG of the
+# same keys (each enlarged to a 2 x 2 block), and closing the window asks
+# the quit question instead of ending the program.
+#
+#   window_xvfb_test.sh PATH/TO/planix
+# Exit status 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
+set -u
+planix=${1:?usage: window_xvfb_test.sh PATH/TO/planix}
+case $planix in /*) ;; *) planix=$(pwd)/$planix ;; esac
+work=$(mktemp -d)
+xvfb_pid=""
+win_pid=""
+cleanup() {
+  [ -n "$win_pid" ] && kill "$win_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -n "${PLANIX_KEEP:-}" ] && cp "$work"/*.png "$PLANIX_KEEP" 2>/dev/null
+  exit 1
+}
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$planix" --window 2>"$work/err.txt"
+status=$?
+[ "$status" -eq 1 ] || fail "without a display the status should be 1, not $status"
+grep -q "no display" "$work/err.txt" || fail "without a display it should say so: $(cat "$work/err.txt")"
+
+for tool in Xvfb xdotool import compare convert; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "$tool not installed"; exit 77; }
+done
+
+# A free display number, from the server itself.
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+cd "$work" || exit 1
+"$planix" --window >"$work/out.txt" 2>&1 &
+win_pid=$!
+wid=""
+i=0
+while [ -z "$wid" ] && [ $i -lt 100 ]; do
+  sleep 0.1
+  wid=$(xdotool search --name '^planix$' 2>/dev/null | head -1)
+  i=$((i + 1))
+done
+[ -n "$wid" ] || fail "no window appeared: $(cat "$work/out.txt")"
+sleep 4  # past the start-up banner (three seconds)
+
+# Column 20, row 4 is cell B3 in 2x2 blocks of an 8 x 14 font.
+# A real pointer event (xdotool's --window sends synthetic ones, which are
+# not taken).
+xdotool mousemove --window "$wid" $((20 * 16 + 8)) $((4 * 28 + 14))
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool type --window "$wid" --delay 30 '123+4'
+xdotool key --window "$wid" Return
+sleep 0.5
+import -window "$wid" "$work/window.png" || fail "no screenshot"
+size=$(convert "$work/window.png" -format '%wx%h' info:)
+[ "$size" = "1280x700" ] || fail "the window should show 640x350 at twice the size, not $size"
+
+"$planix" --headless --keys='{Click 20,4}123+4{Enter}' --png="$work/headless.png"
+# The control panel, the column border and rows 1 and 2: B3's cursor and the
+# mouse pointer (which the PNG leaves out) are on row 4.
+convert "$work/window.png" -crop 1280x112+0+0 +repage -sample 50% "$work/top_w.png"
+convert "$work/headless.png" -crop 640x56+0+0 +repage "$work/top_h.png"
+diff=$(compare -metric AE "$work/top_w.png" "$work/top_h.png" null: 2>&1)
+[ "$diff" = "0" ] || fail "the window's top rows differ from the PNG in $diff pixels"
+
+# Closing the window asks the quit question; No keeps the program running.
+if command -v cc >/dev/null 2>&1 && [ -f /usr/include/X11/Xlib.h ]; then
+  cat >"$work/close.c" <<'CEOF'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+/* Asks a window to close as a window manager does: WM_DELETE_WINDOW. */
+int main(int argc, char** argv) {
+  Display* d = XOpenDisplay(NULL);
+  if (d == NULL || argc < 2) return 1;
+  XEvent e = {0};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+CEOF
+  if cc -o "$work/close" "$work/close.c" -lX11 2>/dev/null; then
+    "$work/close" "$wid" || fail "could not send the close request"
+    sleep 0.5
+    kill -0 "$win_pid" 2>/dev/null || fail "closing the window ended the program without asking"
+    import -window "$wid" "$work/asked.png"
+    "$planix" --headless --keys='{Click 20,4}123+4{Enter}/Q' --png="$work/asked_h.png"
+    convert "$work/asked.png" -crop 1280x56+0+0 +repage -sample 50% "$work/ask_w.png"
+    convert "$work/asked_h.png" -crop 640x28+0+0 +repage "$work/ask_h.png"
+    diff=$(compare -metric AE "$work/ask_w.png" "$work/ask_h.png" null: 2>&1)
+    [ "$diff" = "0" ] || fail "after closing, the window should show the quit question ($diff pixels differ)"
+    xdotool key --window "$wid" y
+    i=0
+    while kill -0 "$win_pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    kill -0 "$win_pid" 2>/dev/null && fail "Yes to the quit question should end the program"
+    wait "$win_pid"
+    status=$?
+    win_pid=""
+    [ "$status" -eq 0 ] || fail "quitting should end with status 0, not $status"
+  fi
+fi
+echo ok

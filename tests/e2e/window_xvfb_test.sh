@@ -55,29 +55,44 @@ while [ -z "$wid" ] && [ $i -lt 100 ]; do
   i=$((i + 1))
 done
 [ -n "$wid" ] || fail "no window appeared: $(cat "$work/out.txt")"
-sleep 4  # past the start-up banner (three seconds)
+# The first ROWS text rows of the window (2 x 2 blocks) against a headless
+# PNG, from text column FROM (0 unless given); retried while the program
+# catches up, so a loaded machine only waits.
+same_top() {
+  rows=$1 want=$2 from=${3:-0} tries=0
+  while [ $tries -lt 100 ]; do
+    if import -window "$wid" "$work/shot.png" 2>/dev/null &&
+       convert "$work/shot.png" -crop $((1280 - from * 16))x$((rows * 28))+$((from * 16))+0 +repage \
+         -sample 50% "$work/top_w.png" &&
+       convert "$want" -crop $((640 - from * 8))x$((rows * 14))+$((from * 8))+0 +repage "$work/top_h.png" &&
+       [ "$(compare -metric AE "$work/top_w.png" "$work/top_h.png" null: 2>&1)" = "0" ]; then
+      return 0
+    fi
+    sleep 0.2
+    tries=$((tries + 1))
+  done
+  return 1
+}
 
-# Column 20, row 4 is cell B3 in 2x2 blocks of an 8 x 14 font.
-# A real pointer event (xdotool's --window sends synthetic ones, which are
-# not taken).
+# Past the start-up banner: the window shows the READY screen (from column
+# 1: the mouse pointer starts on column 0, row 0).
+"$planix" --headless --keys='' --png="$work/ready.png"
+same_top 2 "$work/ready.png" 1 || fail "the window should show the READY screen of the PNG"
+size=$(convert "$work/shot.png" -format '%wx%h' info:)
+[ "$size" = "1280x700" ] || fail "the window should show 640x350 at twice the size, not $size"
+
+# Cell B3 is column 20, row 4. A real pointer event: xdotool's --window
+# sends synthetic ones, which are not taken.
 xdotool mousemove --window "$wid" $((20 * 16 + 8)) $((4 * 28 + 14))
 sleep 0.3
 xdotool click 1
 sleep 0.3
 xdotool type --window "$wid" --delay 30 '123+4'
 xdotool key --window "$wid" Return
-sleep 0.5
-import -window "$wid" "$work/window.png" || fail "no screenshot"
-size=$(convert "$work/window.png" -format '%wx%h' info:)
-[ "$size" = "1280x700" ] || fail "the window should show 640x350 at twice the size, not $size"
-
-"$planix" --headless --keys='{Click 20,4}123+4{Enter}' --png="$work/headless.png"
 # The control panel, the column border and rows 1 and 2: B3's cursor and the
 # mouse pointer (which the PNG leaves out) are on row 4.
-convert "$work/window.png" -crop 1280x112+0+0 +repage -sample 50% "$work/top_w.png"
-convert "$work/headless.png" -crop 640x56+0+0 +repage "$work/top_h.png"
-diff=$(compare -metric AE "$work/top_w.png" "$work/top_h.png" null: 2>&1)
-[ "$diff" = "0" ] || fail "the window's top rows differ from the PNG in $diff pixels"
+"$planix" --headless --keys='{Click 20,4}123+4{Enter}' --png="$work/typed.png"
+same_top 4 "$work/typed.png" || fail "the click and the keys should show as in the PNG"
 
 # Closing the window asks the quit question; No keeps the program running.
 if command -v cc >/dev/null 2>&1 && [ -f /usr/include/X11/Xlib.h ]; then
@@ -102,14 +117,10 @@ int main(int argc, char** argv) {
 CEOF
   if cc -o "$work/close" "$work/close.c" -lX11 2>/dev/null; then
     "$work/close" "$wid" || fail "could not send the close request"
-    sleep 0.5
+    sleep 0.3
     kill -0 "$win_pid" 2>/dev/null || fail "closing the window ended the program without asking"
-    import -window "$wid" "$work/asked.png"
-    "$planix" --headless --keys='{Click 20,4}123+4{Enter}/Q' --png="$work/asked_h.png"
-    convert "$work/asked.png" -crop 1280x56+0+0 +repage -sample 50% "$work/ask_w.png"
-    convert "$work/asked_h.png" -crop 640x28+0+0 +repage "$work/ask_h.png"
-    diff=$(compare -metric AE "$work/ask_w.png" "$work/ask_h.png" null: 2>&1)
-    [ "$diff" = "0" ] || fail "after closing, the window should show the quit question ($diff pixels differ)"
+    "$planix" --headless --keys='{Click 20,4}123+4{Enter}/Q' --png="$work/asked.png"
+    same_top 2 "$work/asked.png" || fail "after closing, the window should show the quit question"
     xdotool key --window "$wid" y
     i=0
     while kill -0 "$win_pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done

@@ -18,6 +18,7 @@ namespace {
 
 using WindowClock = std::chrono::steady_clock;
 constexpr auto kWindowPollPresent = std::chrono::milliseconds(40);
+constexpr auto kWindowClickHold = std::chrono::milliseconds(100);
 constexpr int kStartScale = 2;
 
 uint8_t SdlButtons(uint32_t state) {
@@ -157,17 +158,27 @@ void WindowFrontEnd::MouseAt(Machine& machine, int window_x, int window_y, uint8
   mouse_queue_.push_back(state);
 }
 
-bool WindowFrontEnd::ApplyMouseStates(Machine& machine) {
+bool WindowFrontEnd::ApplyMouseStates(Machine& machine, bool from_poll) {
   Mouse& mouse = machine.mouse();
   bool applied = false;
   while (!mouse_queue_.empty()) {
     const MouseState state = mouse_queue_.front();
-    mouse_queue_.pop_front();
     const uint8_t before = mouse.Buttons();
+    // A click that came whole: the program that took the press as a key
+    // polls the button once more to learn which it was, so a poll sees the
+    // release only once the press has been down a while (a wait at once).
+    if (from_poll && (before & ~state.buttons) != 0 &&
+        WindowClock::now() - press_applied_at_ < kWindowClickHold) {
+      break;
+    }
+    mouse_queue_.pop_front();
     mouse.SetPosition(state.x, state.y);
     mouse.SetButtons(state.buttons);
     applied = true;
-    if ((state.buttons & ~before) != 0) break;  // a new press is seen before its release
+    if ((state.buttons & ~before) != 0) {
+      press_applied_at_ = WindowClock::now();
+      break;  // a new press is seen before its release
+    }
   }
   return applied;
 }
@@ -271,10 +282,10 @@ void WindowFrontEnd::WaitForInput(Machine& machine, int timeout_ms) {
 
 void WindowFrontEnd::Poll(Machine& machine) {
   if (WindowClock::now() - last_present_at_ >= kWindowPollPresent) Present(machine);
-  if (ApplyMouseStates(machine)) return;
+  if (ApplyMouseStates(machine, true)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(machine, event);
-  ApplyMouseStates(machine);
+  ApplyMouseStates(machine, true);
 }
 
 }  // namespace planix

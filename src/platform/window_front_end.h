@@ -59,7 +59,7 @@ class WindowFrontEnd : public FrontEnd {
   bool Handle(Machine& machine, const SDL_Event& event);
   void FeedBytes(Machine& machine, const std::string& bytes);
   void MouseAt(Machine& machine, int window_x, int window_y, uint8_t buttons);
-  bool ApplyMouseStates(Machine& machine);
+  bool ApplyMouseStates(Machine& machine, bool from_poll = false);
   void SyncModifiers(Machine& machine, uint16_t mods);
 
   SDL_Window* window_ = nullptr;
@@ -72,6 +72,7 @@ class WindowFrontEnd : public FrontEnd {
   bool locks_synced_ = false;
   uint8_t buttons_ = 0;
   std::deque<MouseState> mouse_queue_;
+  std::chrono::steady_clock::time_point press_applied_at_{};
 
   // Where the picture sits in the window, to map the mouse back.
   int scale_ = 1;

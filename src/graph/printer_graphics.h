@@ -19,6 +19,7 @@ struct PrinterResolution {
   int pins = 1;         // rows one pass of the head prints
   int feed_units = 0;   // line-feed units per inch
   int density = 1;      // as used: the 24-pin printer always prints at 2
+  int command_density = 1;  // as chosen: picks the graphics command
 };
 
 // {0,...} for a class that is not a printer.
@@ -40,6 +41,14 @@ PlotSize PlotSizeFor(const PrinterResolution& resolution, int width_hundredths,
 // Returns false when stopped.
 bool SendEpsonBand(const PixelCanvas& band, const PrinterResolution& resolution,
                    int left_offset, std::string& out, const std::function<bool()>& stop);
+// 24 rows in one pass, three bytes a column.
+bool SendLqBand(const PixelCanvas& band, const PrinterResolution& resolution, int left_offset,
+                std::string& out, const std::function<bool()>& stop);
+// Seven rows a pass in bits 0..6, top row in bit 0; `pitch_code` is the
+// printer's code of the current pitch (30 Pica, 28 Elite, 29 Condensed).
+bool SendOkidataBand(const PixelCanvas& band, const PrinterResolution& resolution,
+                     int left_offset, char pitch_code, std::string& out,
+                     const std::function<bool()>& stop);
 // `first` sends the raster start: CR, the offset, the resolution, the start.
 bool SendHpBand(const PixelCanvas& band, const PrinterResolution& resolution, int left_offset,
                 bool first, std::string& out, const std::function<bool()>& stop);

@@ -86,3 +86,35 @@ TEST(PrinterGraphics, HpRasterRows) {
 
 }  // namespace
 }  // namespace planix
+
+namespace planix {
+namespace {
+
+TEST(PrinterGraphics, LqSendsThreeBytesAColumn) {
+  const PrinterResolution r = ResolutionFor(11, 1);
+  PixelCanvas band(4, 24);
+  band.SetColour(-1);
+  band.Line(1, 0, 1, 0);    // top pin: first byte's bit 7
+  band.Line(1, 23, 1, 23);  // bottom pin: third byte's bit 0
+  std::string out;
+  ASSERT_TRUE(SendLqBand(band, r, 0, out, nullptr));
+  EXPECT_EQ(out, std::string("\x1b*\x21\x02\x00" "\0\0\0" "\x80\0\x01", 11) + "\x1b" "3\x18\r\n");
+}
+
+// Bits 0..6 top first; a column byte of 3 goes out twice.
+TEST(PrinterGraphics, OkidataDoublesByteThree) {
+  const PrinterResolution r = ResolutionFor(16, 1);
+  PixelCanvas band(3, 7);
+  band.SetColour(-1);
+  band.Line(0, 0, 0, 1);  // rows 0 and 1: byte 3
+  band.Line(2, 6, 2, 6);  // row 6: byte 64
+  std::string out;
+  ASSERT_TRUE(SendOkidataBand(band, r, 1, 30, out, nullptr));
+  EXPECT_EQ(out, std::string(" \x1bP\x1c\x03" "\x03\x03\x00\x40" "\x03\x02\x1e\r" "\x1b%9\x0e\r\n", 19));
+  std::string stopped;
+  EXPECT_FALSE(SendOkidataBand(band, r, 0, 30, stopped, [] { return true; }));
+  EXPECT_EQ(stopped, "\x18\r");
+}
+
+}  // namespace
+}  // namespace planix

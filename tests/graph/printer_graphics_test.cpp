@@ -84,11 +84,6 @@ TEST(PrinterGraphics, HpRasterRows) {
   EXPECT_EQ(out, want);
 }
 
-}  // namespace
-}  // namespace planix
-
-namespace planix {
-namespace {
 
 TEST(PrinterGraphics, LqSendsThreeBytesAColumn) {
   const PrinterResolution r = ResolutionFor(11, 1);

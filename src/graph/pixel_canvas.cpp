@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/bitmap_font.h"
+#include "platform/video.h"
 
 namespace planix {
 
@@ -49,6 +50,15 @@ void PixelCanvas::Clear(uint8_t colour) { std::fill(pixels_.begin(), pixels_.end
 void PixelCanvas::StartBand(int first_row) {
   first_row_ = first_row;
   Clear();
+}
+
+void PixelCanvas::ShowOn(Video& video) const {
+  video.ShowGraphics(width_, height_);
+  video.ClearPixels(0);
+  const int end = std::min(first_row_ + rows_, height_);
+  for (int y = std::max(first_row_, 0); y < end; ++y) {
+    for (int x = 0; x < width_; ++x) video.SetPixel(x, y, Pixel(x, y));
+  }
 }
 
 void PixelCanvas::Line(int x1, int y1, int x2, int y2) {

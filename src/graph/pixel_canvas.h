@@ -22,6 +22,8 @@
 
 namespace planix {
 
+class Video;
+
 class PixelCanvas final : public GraphDevice {
  public:
   PixelCanvas(int width, int height) : PixelCanvas(width, height, 0, height) {}
@@ -52,6 +54,9 @@ class PixelCanvas final : public GraphDevice {
   void Clear(uint8_t colour = 0);
   // Moves the rows held to start at `first_row` and clears them.
   void StartBand(int first_row);
+  // Shows the canvas as the graphics screen: the framebuffer takes the
+  // device's size and the rows held (the rest clear).
+  void ShowOn(Video& video) const;
 
  private:
   void Plot(int x, int y, uint8_t colour);

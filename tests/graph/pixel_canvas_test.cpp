@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/bitmap_font.h"
+#include "platform/png_writer.h"
+#include "platform/video.h"
 
 namespace planix {
 namespace {
@@ -112,6 +114,24 @@ TEST(PixelCanvas, BandKeepsOnlyItsRows) {
   EXPECT_EQ(band.Pixel(0, 127), 0);
   band.StartBand(256);
   EXPECT_EQ(Picture(band, 256, 259), "......\n......\n......\n......\n");
+}
+
+// The graphics screen shows the canvas, and so does the PNG dump.
+TEST(PixelCanvas, ShownOnTheGraphicsScreen) {
+  PixelCanvas canvas(640, 350);
+  canvas.SetColour(-14);
+  canvas.Line(0, 349, 639, 0);
+  Video video;
+  canvas.ShowOn(video);
+  ASSERT_TRUE(video.GraphicsShown());
+  const ScreenImage image = RenderScreen(video);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 350);
+  int yellow = 0;
+  for (uint8_t p : image.pixels) yellow += p == 14;
+  EXPECT_EQ(yellow, 640);  // one pixel in each column of a shallow line
+  EXPECT_EQ(image.pixels[349 * 640], 14);
+  EXPECT_EQ(image.pixels[639], 14);
 }
 
 }  // namespace

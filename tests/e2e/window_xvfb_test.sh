@@ -45,7 +45,10 @@ export DISPLAY
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 cd "$work" || exit 1
-"$planix" --window >"$work/out.txt" 2>&1 &
+# In a sanitizer build the display libraries' own leaks (D-Bus, the X
+# drivers SDL loads and unloads) would turn the exit status into 1; the
+# program's leaks are checked by the headless runs.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$planix" --window >"$work/out.txt" 2>&1 &
 win_pid=$!
 wid=""
 i=0

@@ -62,8 +62,9 @@ done
 # PNG, from text column FROM (0 unless given); retried while the program
 # catches up, so a loaded machine only waits.
 same_top() {
-  rows=$1 want=$2 from=${3:-0} tries=0
-  while [ $tries -lt 100 ]; do
+  rows=$1 want=$2 from=${3:-0}
+  deadline=$(($(date +%s) + 25))
+  while [ "$(date +%s)" -lt $deadline ]; do
     if import -window "$wid" "$work/shot.png" 2>/dev/null &&
        convert "$work/shot.png" -crop $((1280 - from * 16))x$((rows * 28))+$((from * 16))+0 +repage \
          -sample 50% "$work/top_w.png" &&
@@ -72,7 +73,6 @@ same_top() {
       return 0
     fi
     sleep 0.2
-    tries=$((tries + 1))
   done
   return 1
 }

@@ -10,6 +10,7 @@
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/terminal_front_end.h"
+#include "platform/window_front_end.h"
 
 namespace planix {
 
@@ -21,6 +22,14 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const MachineOptions& options, std::strin
       return nullptr;
     }
     return std::make_unique<HeadlessFrontEnd>(options, std::move(script));
+  }
+  if (options.window) {
+    try {
+      return std::make_unique<WindowFrontEnd>(options);
+    } catch (const std::runtime_error& e) {
+      error = e.what();
+      return nullptr;
+    }
   }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "needs a terminal (or --headless)";
@@ -51,7 +60,8 @@ int RunMachine(int argc, const char* const* argv, const char* program_name,
   std::unique_ptr<FrontEnd> front_end = MakeFrontEnd(parsed.options, error);
   if (!front_end) {
     std::fprintf(stderr, "%s: %s\n", program_name, error.c_str());
-    return 2;
+    // A window that cannot open is a failure of the host, not of the options.
+    return parsed.options.window && !parsed.options.headless ? 1 : 2;
   }
   std::string report;
   int status = 0;

@@ -31,6 +31,7 @@ Machine::Machine(MachineOptions options, std::unique_ptr<FrontEnd> front_end)
   // vorda started from here sees the same display and bell settings.
   std::vector<std::string> vorda_options{"--video=" + std::string(VideoKindName(options_.video))};
   if (options_.quiet) vorda_options.emplace_back("--quiet");
+  if (options_.window && !options_.headless) vorda_options.emplace_back("--window");
   processes_->SetVordaOptions(vorda_options);
 }
 

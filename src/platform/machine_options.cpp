@@ -43,6 +43,8 @@ MachineOptionsResult ParseMachineOptions(int argc, const char* const* argv) {
     std::string v;
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--window") {
+      o.window = true;
     } else if (arg == "--trust-macros") {
       o.trust_macros = true;
     } else if (arg == "--quiet") {

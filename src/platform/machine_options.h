@@ -15,6 +15,7 @@ namespace planix {
 
 struct MachineOptions {
   bool headless = false;
+  bool window = false;       // --window: the SDL window front end
   std::string keys;          // --keys or the contents of --keys-file
   std::string screen_file;   // --screen
   std::string attrs_file;    // --attrs

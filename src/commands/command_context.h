@@ -3,6 +3,7 @@
 // last between commands in CommandState.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,6 +47,11 @@ struct CommandState {
   int width_skip = 0;
   // The go-to prompt's last answer.
   std::string goto_answer;
+  // The add-in list's last choice (1 Create, 2 Delete, 3 Reset).
+  int addin_list_choice = 1;
+  // The 256-byte data block of each add-in slot 1..4, empty until the slot's
+  // first run; it belongs to the slot position, not to the name in it.
+  std::array<std::vector<uint8_t>, 4> addin_blocks;
 };
 
 struct NamedRange {
@@ -64,6 +70,13 @@ struct CommandHooks {
   // A setting of the configuration block changed: the screen layout is
   // applied again to every subsystem. Empty: nothing to re-apply.
   std::function<void()> layout_changed;
+  // Runs a child program with the terminal handed over and taken back;
+  // `text_screen` puts the 25-line text screen up around the run and redraws
+  // afterwards. Returns 0 after a run, else the DOS error number (already
+  // shown in the error box). Empty: nothing can be run (returns 2).
+  std::function<int(std::string_view command_line, bool text_screen)> run_external;
+  // HomeDir, the program's own directory in DOS form ending in "\".
+  std::string home_dir;
 };
 
 struct CommandContext {

@@ -336,14 +336,18 @@ int Application::RunExternal(std::string_view command_line) {
   std::string program = line.substr(0, blank);
   std::transform(program.begin(), program.end(), program.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  // A command processor gets the banner on the cleared screen; on a terminal
+  // the child's screen is the terminal's own, so the runner writes it there.
+  std::string banner;
   if (program.find("COMMAND") != std::string::npos || program.find("4DOS") != std::string::npos) {
     uint32_t free_bytes = state_->memory ? state_->memory->TotalFree() : 0;
+    banner = "Type EXIT to Return ...DOS " + std::to_string(free_bytes) + " Bytes Free";
     screen_.SetTextAttr(7);
     screen_.ClearScreen();
-    screen_.WriteAt("Type EXIT to Return ...DOS " + std::to_string(free_bytes) + " Bytes Free", 0, 0);
+    screen_.WriteAt(banner, 0, 0);
     machine_.Present();
   }
-  ProcessResult result = machine_.processes().Run(line);
+  ProcessResult result = machine_.processes().Run(line, banner);
   screen_.SetScreen(screen_.screen_choice());
   if (result.error != DosError::kNone) {
     int number = static_cast<int>(result.error);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The DOS shell on the real terminal, inside tmux: the shell command runs
-# $SHELL on the main screen with the parameters as typed, the terminal comes
+# $SHELL on the main screen, under the "Type EXIT" banner, with the
+# parameters as typed, the terminal comes
 # back to planix (alternate screen, repainted sheet) when it ends, and is
 # restored on quit.
 #
@@ -59,6 +60,8 @@ wait_for main "READY!" 20 || fail "no READY indicator"
 T send-keys -t main / s s End " /E:1024 /C" Enter
 if wait_for main "CHILD-ARGS=\[/E:1024 /C\]" 10; then
   [ "$(flag main alternate_on)" = 0 ] || fail "the child should run on the main screen"
+  screen main | grep -q "^Type EXIT to Return ...DOS [0-9]* Bytes Free" ||
+    fail "the command processor's banner is missing: $(screen main | head -2)"
   T send-keys -t main "exit" Enter
   wait_for main "READY!" 10 || fail "the sheet did not come back after the shell"
   [ "$(flag main alternate_on)" = 1 ] || fail "planix should take the alternate screen back"

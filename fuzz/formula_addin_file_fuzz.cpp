@@ -17,7 +17,8 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  planix::AddInFunctionFile file = planix::ReadAddInFunctionFile(std::span<const uint8_t>(data, size));
+  planix::AddInFunctionFile file =
+      planix::ReadAddInFunctionFile(std::span<const uint8_t>(data, size));
   for (const planix::AddInFunctionEntry& e : file.entries) {
     Check(!e.name.empty() && e.name.size() <= planix::OpcodeTable::kMaxNameLength);
     Check(e.arguments >= 1 && e.arguments <= 4);

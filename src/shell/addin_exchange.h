@@ -44,8 +44,7 @@ struct AddInAnswer {
 // Reads the answer in the exchange buffer (`buffer` may be shorter or longer
 // than 8000 bytes; only the used length counts). Addresses are read with the
 // sheet's page length.
-AddInAnswer ReadAddInAnswer(std::span<const uint8_t> buffer,
-                            int page_length = kDefaultPageLength);
+AddInAnswer ReadAddInAnswer(std::span<const uint8_t> buffer, int page_length = kDefaultPageLength);
 
 // The buffer handed to the add-in: the used-length word 8000, zeros after it.
 std::vector<uint8_t> FreshAddInBuffer();

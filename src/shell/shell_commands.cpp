@@ -170,6 +170,8 @@ constexpr CommandBinding kShellBindings[] = {
 
 }  // namespace
 
-std::span<const CommandBinding> ShellCommandBindings() { return kShellBindings; }
+std::span<const CommandBinding> ShellCommandBindings() {
+  return kShellBindings;
+}
 
 }  // namespace planix

@@ -12,8 +12,7 @@ namespace {
 std::vector<uint8_t> FunEntry(std::string_view name, int arguments, int code_size = 3,
                               int fixups = 1) {
   std::vector<uint8_t> out{static_cast<uint8_t>(code_size & 0xFF),
-                           static_cast<uint8_t>(code_size >> 8),
-                           static_cast<uint8_t>(name.size())};
+                           static_cast<uint8_t>(code_size >> 8), static_cast<uint8_t>(name.size())};
   out.insert(out.end(), name.begin(), name.end());
   out.push_back(static_cast<uint8_t>(arguments));
   out.insert(out.end(), {0x34, 0x12, static_cast<uint8_t>(fixups), 0});
@@ -56,8 +55,8 @@ TEST(AddInFunctionFile, ReadsNamesAndCountsAndStopsAtFaults) {
       {"name of 13", FunEntry("ABCDEFGHIJKLM", 1), "", true},
       {"lower-case name", FunEntry("cube", 1), "", true},
       {"name with a blank", FunEntry("A B", 1), "", true},
-      {"fix-ups past the end", Join({FunEntry("CUBE", 1, 0x10, 0), {3, 0, 1, 'X', 1, 0, 0, 0xFF, 0xFF}}),
-       "CUBE/1 ", true},
+      {"fix-ups past the end",
+       Join({FunEntry("CUBE", 1, 0x10, 0), {3, 0, 1, 'X', 1, 0, 0, 0xFF, 0xFF}}), "CUBE/1 ", true},
   };
   for (const Case& c : cases) {
     AddInFunctionFile file = ReadAddInFunctionFile(c.bytes);

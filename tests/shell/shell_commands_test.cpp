@@ -61,11 +61,14 @@ struct ShellCommandsTest : CommandFixture {
   // An add-in that writes `answer` (printf escapes) over the start of its
   // exchange file and records its arguments.
   void AddIn(const std::string& name, const std::string& answer) {
-    Script(name,
-           "printf '%s\\n' \"$@\" > " + root + "/args.txt\n"
-           "f=${1#/D=}\n"
-           "ls -l \"$f\" | cut -c1-10 > " + root + "/mode.txt\n"
-           "printf '" + answer + "' | dd of=\"$f\" conv=notrunc 2>/dev/null");
+    Script(name, "printf '%s\\n' \"$@\" > " + root +
+                     "/args.txt\n"
+                     "f=${1#/D=}\n"
+                     "ls -l \"$f\" | cut -c1-10 > " +
+                     root +
+                     "/mode.txt\n"
+                     "printf '" +
+                     answer + "' | dd of=\"$f\" conv=notrunc 2>/dev/null");
   }
   void Install(std::initializer_list<std::string> names) {
     int slot = 0;
@@ -119,7 +122,8 @@ TEST_F(ShellCommandsTest, AddInListCreatesDeletesResetsAndRefusesAFifth) {
   dialogue.choices = {2};
   dialogue.picks = {2};
   Run(155);
-  EXPECT_EQ(dialogue.pick_items, (std::vector<std::string>{"stats", "report.com", "third", "fourth"}));
+  EXPECT_EQ(dialogue.pick_items,
+            (std::vector<std::string>{"stats", "report.com", "third", "fourth"}));
   EXPECT_EQ(config.AddInCount(), 3);
   EXPECT_EQ(config.AddInName(1), "third");
   EXPECT_EQ(state.addin_blocks[1][0], 7);
@@ -236,8 +240,8 @@ TEST_F(ShellCommandsTest, AddInNamesWithAPathRunNothing) {
   Run(151);
   Run(151);
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(dialogue.errors, (std::vector<std::string>{"Can't Execute[2] ..\\EVIL",
-                                                       "Can't Execute[2] A/B"}));
+  EXPECT_EQ(dialogue.errors,
+            (std::vector<std::string>{"Can't Execute[2] ..\\EVIL", "Can't Execute[2] A/B"}));
 }
 
 TEST_F(ShellCommandsTest, StoredOptionsAreEditedFromTheStart) {

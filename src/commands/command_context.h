@@ -3,6 +3,7 @@
 // last between commands in CommandState.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,6 +56,11 @@ struct CommandState {
   // The recorder menu's and the characters menu's last choices.
   int recorder_choice = 1;
   int characters_choice = 1;
+  // The add-in list's last choice (1 Create, 2 Delete, 3 Reset).
+  int addin_list_choice = 1;
+  // The 256-byte data block of each add-in slot 1..4, empty until the slot's
+  // first run; it belongs to the slot position, not to the name in it.
+  std::array<std::vector<uint8_t>, 4> addin_blocks;
 };
 
 struct NamedRange {
@@ -80,6 +86,13 @@ struct CommandHooks {
   // Writes the settings block to the configuration file; false (the error
   // state says why) when it could not be written. Empty: nothing written.
   std::function<bool()> save_configuration;
+  // Runs a child program with the terminal handed over and taken back;
+  // `text_screen` puts the 25-line text screen up around the run and redraws
+  // afterwards. Returns 0 after a run, else the DOS error number (already
+  // shown in the error box). Empty: nothing can be run (returns 2).
+  std::function<int(std::string_view command_line, bool text_screen)> run_external;
+  // HomeDir, the program's own directory in DOS form ending in "\".
+  std::string home_dir;
 };
 
 struct CommandContext {

@@ -189,19 +189,19 @@ inline constexpr std::array<CommandRow, kMenuCommandCount> kMenuCommands{{
     CommandRow{145, CommandGroup::kSettings, true, "titles both"},
     CommandRow{146, CommandGroup::kSettings, true, "border on/off"},
     CommandRow{147, CommandGroup::kSettings, true, "clear the titles"},
-    CommandRow{148, CommandGroup::kShell, false, "DOS shell"},
+    CommandRow{148, CommandGroup::kShell, true, "DOS shell"},
     CommandRow{149, CommandGroup::kWindows, true, "video display choice"},
     CommandRow{150, CommandGroup::kNone, true, ""},
-    CommandRow{151, CommandGroup::kShell, false, "run an executable add-in"},
+    CommandRow{151, CommandGroup::kShell, true, "run an executable add-in"},
     CommandRow{152, CommandGroup::kWindows, true, "colours"},
     CommandRow{153, CommandGroup::kSettings, true, "redefine characters"},
     CommandRow{154, CommandGroup::kWindows, true, "number of panels"},
-    CommandRow{155, CommandGroup::kShell, false, "add-in list"},
+    CommandRow{155, CommandGroup::kShell, true, "add-in list"},
     CommandRow{156, CommandGroup::kShell, true, "save the configuration"},
     CommandRow{157, CommandGroup::kGraph, true, "graph output device"},
     CommandRow{158, CommandGroup::kGraph, true, "graph output port"},
     CommandRow{159, CommandGroup::kStructure, true, "value copy FORMULA"},
-    CommandRow{160, CommandGroup::kShell, false, "command-line options"},
+    CommandRow{160, CommandGroup::kShell, true, "command-line options"},
 }};
 
 // The row of command `number`; nullptr outside 1..160.

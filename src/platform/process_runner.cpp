@@ -191,7 +191,7 @@ std::vector<std::string> ProcessRunner::VordaArguments() const {
   return out;
 }
 
-ProcessResult ProcessRunner::Run(std::string_view command_line) {
+ProcessResult ProcessRunner::Run(std::string_view command_line, std::string_view banner) {
   ProcessResult result;
   std::vector<std::string> words = SplitCommandLine(command_line);
   if (words.empty()) {
@@ -236,6 +236,14 @@ ProcessResult ProcessRunner::Run(std::string_view command_line) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   if (front_end_ != nullptr) front_end_->SuspendForChild();
+  if (!banner.empty() && !headless_) {
+    std::string line = std::string(banner) + "\r\n";
+    for (size_t done = 0; done < line.size();) {
+      ssize_t n = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+  }
   pid_t pid = 0;
   int spawn_error = 0;
   {

@@ -55,7 +55,10 @@ class ProcessRunner {
  public:
   ProcessRunner(DosFiles& files, EventLog& events, FrontEnd* front_end, bool headless);
 
-  ProcessResult Run(std::string_view command_line);
+  // `banner`, when given, is written to the terminal once it is handed over,
+  // ahead of the child's own output (the command processor's "Type EXIT"
+  // line).
+  ProcessResult Run(std::string_view command_line, std::string_view banner = {});
 
   // The host program a program name stands for, without running it.
   DosError FindProgram(std::string_view name, std::string& host_path) const;

@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/process_runner.h"
 #include "commands/audit_marks.h"
+#include "formula/addin_function_file.h"
 #include "commands/erase_commands.h"
 #include "commands/name_commands.h"
 #include "commands/structure_commands.h"
@@ -164,6 +165,12 @@ void Application::StartFormulaEngine() {
   };
   if (!machine_.Headless()) functions.SeedRandom(machine_.clock().Ticks() ^ 0x9E3779B97F4A7C15ull);
   if (start.start.manual_recalc_fixed) engine.FixManualByNoRecalc();
+  // The add-in functions come from HomeDir only, never the current directory.
+  std::vector<uint8_t> function_file;
+  if (machine_.files().ReadFile(start.home_dir + std::string(kAddInFunctionFileName), function_file,
+                                1 << 20) == DosError::kNone) {
+    EnterAddInFunctions(ReadAddInFunctionFile(function_file), engine.opcodes());
+  }
   engine.recalculator().hooks().busy = [this](bool running) {
     if (running) {
       screen_.StartBusyIndicator(" CALC ! ", config().IndicatorCol() - 1, config().IndicatorRow());
@@ -224,6 +231,22 @@ void Application::StartCommands() {
     return RunColourChooser(screen_, keys_, *st.dialogue, *st.engine, colour, mode, name);
   });
   s.commands->hooks.layout_changed = [this] { LayoutChanged(); };
+  s.commands->hooks.home_dir = s.start.home_dir;
+  s.commands->hooks.run_external = [this](std::string_view line, bool text_screen) {
+    if (!text_screen) {
+      int error = RunExternal(line);
+      if (error == 0) screen_.SetScreen(screen_.screen_choice());
+      return error;
+    }
+    screen_.TakeForView();
+    int choice = screen_.screen_choice();
+    screen_.SetScreen(255);
+    int error = RunExternal(line);
+    screen_.ReleaseFromView();
+    screen_.SetScreen(choice);
+    RedrawScreen();
+    return error;
+  };
   s.commands->hooks.new_worksheet = [this] {
     ResetToNewWorksheet(*state_->commands);
     state_->names->Reset();
@@ -342,7 +365,18 @@ int Application::RunExternal(std::string_view command_line) {
   std::string program = line.substr(0, blank);
   std::transform(program.begin(), program.end(), program.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  ProcessResult result = machine_.processes().Run(line);
+  // A command processor gets the banner on the cleared screen; on a terminal
+  // the child's screen is the terminal's own, so the runner writes it there.
+  std::string banner;
+  if (program.find("COMMAND") != std::string::npos || program.find("4DOS") != std::string::npos) {
+    uint32_t free_bytes = state_->memory ? state_->memory->TotalFree() : 0;
+    banner = "Type EXIT to Return ...DOS " + std::to_string(free_bytes) + " Bytes Free";
+    screen_.SetTextAttr(7);
+    screen_.ClearScreen();
+    screen_.WriteAt(banner, 0, 0);
+    machine_.Present();
+  }
+  ProcessResult result = machine_.processes().Run(line, banner);
   screen_.SetScreen(screen_.screen_choice());
   if (result.error != DosError::kNone) {
     int number = static_cast<int>(result.error);

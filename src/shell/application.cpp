@@ -245,6 +245,7 @@ void Application::StartCommands() {
   s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
   StartFiles();
+  StartPictures();
   // The macro engine feeds the key reader; it reaches every subsystem a
   // macro drives through the same context the menus' commands use.
   s.macro = std::make_unique<MacroEngine>(

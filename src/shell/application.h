@@ -60,6 +60,7 @@ class Application {
   bool SaveConfiguration();
   void StartCommands();
   void StartFiles();
+  void StartPictures();
   void AutoLoad();
   void ShowBanner();
   void WaitForBanner();

@@ -70,6 +70,7 @@ SheetPictures::~SheetPictures() { store_.range_registry().Unregister(registry_id
 void SheetPictures::Connect() {
   display_.hooks().add_picture = [this](int row, int column) { AddPicture(row, column); };
   display_.hooks().draw_pictures = [this] { DrawPictures(); };
+  display_.hooks().pictures_listed = [this] { return screen_.Graphics() && !entries_.empty(); };
 }
 
 void SheetPictures::AddPicture(int row, int column) {

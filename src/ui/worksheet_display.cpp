@@ -622,7 +622,8 @@ void WorksheetDisplay::AfterPointerChange(const PaneState& b0, const PaneState& 
     DrawPointer();
     return;
   }
-  if (!columns0 && !columns1 && std::abs(rows0) <= 1 && std::abs(rows1) <= 1) {
+  const bool pictures = hooks_.pictures_listed && hooks_.pictures_listed();
+  if (!pictures && !columns0 && !columns1 && std::abs(rows0) <= 1 && std::abs(rows1) <= 1) {
     // One row out of the pane: scroll its rows and draw the new one.
     RestoreOverlay(pointer_);
     RestoreOverlay(row_highlight_);

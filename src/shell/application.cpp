@@ -319,6 +319,7 @@ bool Application::SaveConfiguration() {
 }
 
 void Application::ShowBanner() {
+  if (ShowBannerPicture()) return;
   screen_.SetScreen(0);
   screen_.SetTextAttr(7);
   screen_.ClearScreen();

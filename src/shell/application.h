@@ -63,6 +63,7 @@ class Application {
   void StartPictures();
   void AutoLoad();
   void ShowBanner();
+  bool ShowBannerPicture();
   void WaitForBanner();
   void RunReadyLoop();
   // Dispatches one key of READY mode; false when the key means nothing there.

@@ -268,6 +268,7 @@ void Application::StartCommands() {
   s.menus->hooks().show_error = [this](std::string_view message) { ShowError(message); };
   s.menus->hooks().show_title = [this](std::string_view title) { ShowModeIndicator(title); };
   StartFiles();
+  StartPictures();
   // The macro engine feeds the key reader; it reaches every subsystem a
   // macro drives through the same context the menus' commands use.
   s.macro = std::make_unique<MacroEngine>(
@@ -341,6 +342,7 @@ bool Application::SaveConfiguration() {
 }
 
 void Application::ShowBanner() {
+  if (ShowBannerPicture()) return;
   screen_.SetScreen(0);
   screen_.SetTextAttr(7);
   screen_.ClearScreen();

@@ -60,8 +60,10 @@ class Application {
   bool SaveConfiguration();
   void StartCommands();
   void StartFiles();
+  void StartPictures();
   void AutoLoad();
   void ShowBanner();
+  bool ShowBannerPicture();
   void WaitForBanner();
   void RunReadyLoop();
   // Dispatches one key of READY mode; false when the key means nothing there.

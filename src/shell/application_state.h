@@ -37,6 +37,7 @@
 #include "ui/menu_settings.h"
 #include "ui/prompt.h"
 #include "ui/screen_job_services.h"
+#include "ui/sheet_pictures.h"
 #include "ui/window_services.h"
 #include "ui/worksheet_display.h"
 
@@ -82,6 +83,7 @@ struct Application::State {
   std::unique_ptr<GraphFileGroup> graphs_file;
   std::unique_ptr<PrintSession> print;
   std::unique_ptr<PrintFileGroup> print_file;
+  std::unique_ptr<SheetPictures> pictures;
   std::optional<KeyCode> pending_key;  // the next command key, handed back by a command
 };
 

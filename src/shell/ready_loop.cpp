@@ -71,6 +71,7 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
       return;
     case key::kCalc:
       state_->memory->BeforeCommand();
+      state_->pictures->MarkStale();  // the redraw below lists and draws them afresh
       Recalculate();
       state_->memory->AfterCommand();
       display.RedrawWindow();

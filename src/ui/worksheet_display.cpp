@@ -478,7 +478,17 @@ void WorksheetDisplay::RedrawRow(int row) {
     const int screen_row = ScreenRowOf(p, row);
     if (screen_row >= 0) draw_at(screen_row);
   }
-  if (touched) DrawPointer();
+  if (touched) {
+    DrawPointer();
+  } else {
+    RepaintPictures();
+  }
+}
+
+void WorksheetDisplay::RepaintPictures() {
+  if (hooks_.pictures_listed && hooks_.draw_pictures && hooks_.pictures_listed()) {
+    hooks_.draw_pictures();
+  }
 }
 
 void WorksheetDisplay::RedrawCell(CellRef cell) {
@@ -527,11 +537,16 @@ void WorksheetDisplay::DrawPointer() {
   int x = 0, width = 0;
   const bool visible = row >= 0 && ColumnSpan(p, layout, p.pointer_column, x, width);
 
+  bool repainted = false;
   auto place = [&](Overlay& o, bool show, int col, int at_row, int w, Colour colour) {
-    if (o.on && (!show || o.col != col || o.row != at_row || o.width != w)) RestoreOverlay(o);
+    if (o.on && (!show || o.col != col || o.row != at_row || o.width != w)) {
+      RestoreOverlay(o);
+      repainted = true;
+    }
     if (show && !o.on) {
       SaveOverlay(o, col, at_row, w);
       PaintAttr(col, at_row, w, colours.Attr(colour));
+      repainted = true;
     }
   };
   place(pointer_, visible, x, row, width, Colour::kCursor);
@@ -540,6 +555,8 @@ void WorksheetDisplay::DrawPointer() {
         Colour::kPointer);
   place(column_highlight_, border && visible && p.ColumnLetterRow() >= 0, x, p.ColumnLetterRow(),
         width, Colour::kPointer);
+  // Pictures lie over the cells: the pointer does not paint over them.
+  if (repainted) RepaintPictures();
   UpdateThumbs();
   if (!panel_valid_ || !(panel_cell_ == CurrentCell())) DrawPanelLine();
   if (visible) {
@@ -622,7 +639,8 @@ void WorksheetDisplay::AfterPointerChange(const PaneState& b0, const PaneState& 
     DrawPointer();
     return;
   }
-  if (!columns0 && !columns1 && std::abs(rows0) <= 1 && std::abs(rows1) <= 1) {
+  const bool pictures = hooks_.pictures_listed && hooks_.pictures_listed();
+  if (!pictures && !columns0 && !columns1 && std::abs(rows0) <= 1 && std::abs(rows1) <= 1) {
     // One row out of the pane: scroll its rows and draw the new one.
     RestoreOverlay(pointer_);
     RestoreOverlay(row_highlight_);

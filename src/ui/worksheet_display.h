@@ -179,6 +179,8 @@ class WorksheetDisplay {
   void ScrollPane(int index, int delta);
   void FillBackground();
   bool LayoutCoversScreen() const;
+  // The pictures over the sheet again, after cells were drawn over them.
+  void RepaintPictures();
   void DrawPanelLine();
 
   // Pointer geometry: screen row of a sheet row in the pane's scrolling part

@@ -76,6 +76,9 @@ struct DisplayHooks {
   std::function<void(int row, int column)> add_picture;
   // The pictures over the sheet, after a window was drawn.
   std::function<void()> draw_pictures;
+  // True while pictures are listed: a scroll redraws the window, so they
+  // move with the rows (or leave when no longer wholly shown).
+  std::function<bool()> pictures_listed;
 };
 
 // The cells the pointer may reach; the data-input command narrows them.

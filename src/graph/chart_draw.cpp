@@ -655,14 +655,21 @@ class ChartDrawer {
       paint_.Polygon(poly, pattern, Fg(item), Bg(item));
       for (size_t i = 0; i + 1 < poly.size(); ++i) paint_.Line(poly[i], poly[i + 1], Fg(item));
       paint_.Line(poly.back(), c, Fg(item));
-      char percent[16];
-      std::snprintf(percent, sizeof percent, "%.1f%%", 100 * value / total);
-      std::string label = data_.x[k].text + " (" + AxisText(Axis::kY, value) + ") " + percent;
+      std::string label = data_.x[k].text + " (" + AxisText(Axis::kY, value) + ")";
       const double distance = r + e + 2 * ch;
       CanvasPoint at{centre.x + ChartRound(distance * std::cos(mid) / 0.75),
                      centre.y - ChartRound(distance * std::sin(mid)) + ch / 2};
       if (at.x < centre.x) at.x -= TextLength(label) * ch;
       paint_.Text(label, at, ch, ch, Fg(kValueItem));
+      // The slice's share of the whole, inside the slice on a blank box.
+      char share[16];
+      std::snprintf(share, sizeof share, "%.0f%%", 100 * value / total);
+      const int w = TextLength(share) * ch;
+      const CanvasPoint inside{c.x + ChartRound(0.6 * r * std::cos(mid) / 0.75) - w / 2,
+                               c.y - ChartRound(0.6 * r * std::sin(mid)) + ch / 2};
+      paint_.Rect({inside.x - 1, inside.y - ch - 1}, {inside.x + w, inside.y + 1}, 2,
+                  Bg(kOuterItem), Bg(kOuterItem));
+      paint_.Text(share, inside, ch, ch, Fg(kTitleItem));
       start = end;
     }
   }

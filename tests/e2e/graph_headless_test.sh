@@ -29,7 +29,7 @@ tail -n 25 u.txt | grep -q 'Type:BAR' || fail "Use should bring the named graph'
 "$planix" --headless --screen=i.txt --keys='/FRgr{Enter}/WIR{Enter}/GD'
 grep -q 'A:A2\.\.A3' i.txt || fail "an inserted row should move the series: $(cat i.txt)"
 
-# The view cannot draw yet, and says so.
+# The view needs an X range and a series.
 "$planix" --headless --screen=v.txt --keys='/GV'
-grep -q 'Not available yet' v.txt || fail "/GV should say it is not available yet"
+grep -q 'Define x-y ranges' v.txt || fail "/GV without ranges should say so"
 echo ok

@@ -22,7 +22,7 @@ echo "$last" | grep -q 'A:A1\.\.A2' || fail "the series range should come back f
 
 # The named graph came back too: Use it after a reset of the type. Use then
 # views it, which needs an X range: the error box is cleared with ESC.
-"$planix" --headless --screen=u.txt --keys='/FRgr{Enter}/GTL{Snap}NUsales{Enter}{Esc}{Snap}'
+"$planix" --headless --screen=u.txt --keys='/FRgr{Enter}/GTL{Snap}NUsales{Enter}{Snap}{Esc}{Snap}'
 grep -q 'Define x-y ranges' u.txt || fail "Use should try to view the graph"
 sed -n 1,25p u.txt | grep -q 'Type:LINE' || fail "the type should become Line"
 tail -n 25 u.txt | grep -q 'Type:BAR' || fail "Use should bring the named graph's type back"

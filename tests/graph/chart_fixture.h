@@ -1,6 +1,7 @@
 // Charts over plain values, and a canvas that records what is drawn.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ namespace planix {
 using SeriesValues = std::vector<std::optional<double>>;
 
 inline ChartCell NumberCell(double v) {
-  return ChartCell{true, v, std::to_string(static_cast<int>(v))};
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return ChartCell{true, v, text};
 }
 
 // X cells: labels when `labels` is given, else the numbers 1..n.

@@ -493,15 +493,62 @@ class ChartDrawer {
          [](size_t) {});
   }
 
+  // Strip and wall: series L (A = 1) stands (L - 1) ribbon depths back.
+  CanvasPoint RibbonDepth() const {
+    const int n = SeriesCount();
+    return l_.depth ? CanvasPoint{l_.dx / n, -l_.dy / n} : CanvasPoint{};
+  }
+  CanvasPoint RibbonShift(int series) const {
+    const CanvasPoint d = RibbonDepth();
+    return {d.x * series, d.y * series};
+  }
+
+  void StripSeries(int series) {
+    const CanvasPoint shift = RibbonShift(series), d = RibbonDepth();
+    std::optional<CanvasPoint> previous;
+    const int colour = Fg(series);
+    Walk(series,
+         [&](const Point& p) {
+           const CanvasPoint at{p.at.x + shift.x, p.at.y + shift.y};
+           if (previous) {
+             if (l_.depth) {
+               paint_.Polygon({*previous, at, {at.x + d.x, at.y + d.y},
+                               {previous->x + d.x, previous->y + d.y}},
+                              g_.Pattern(series), colour, Bg(series));
+             }
+             paint_.Line(*previous, at, colour, g_.LineStyle(series));
+           }
+           previous = at;
+         },
+         [&](size_t) { previous.reset(); });
+  }
+
+  // Area stacks each series on the stored rows of those drawn before; a
+  // wall stands on the base row, moved back by its ribbon depth.
   void AreaSeries(int series) {
+    const bool wall = type_ == chart_type::kWall;
+    const CanvasPoint shift = wall ? RibbonShift(series) : CanvasPoint{};
+    const int base_row = BaseRow();
     std::vector<CanvasPoint> upper, lower;
     std::vector<std::pair<size_t, int>> rows;
     auto flush = [&]() {
       if (upper.size() >= 2) {
         std::vector<CanvasPoint> poly = upper;
         for (auto it = lower.rbegin(); it != lower.rend(); ++it) poly.push_back(*it);
+        for (CanvasPoint& p : poly) p = {p.x + shift.x, p.y + shift.y};
         paint_.Polygon(poly, g_.Pattern(series), Fg(series), Bg(series));
-        for (size_t i = 0; i + 1 < upper.size(); ++i) paint_.Line(upper[i], upper[i + 1], Fg(series));
+        for (size_t i = 0; i + 1 < upper.size(); ++i) {
+          paint_.Line({upper[i].x + shift.x, upper[i].y + shift.y},
+                      {upper[i + 1].x + shift.x, upper[i + 1].y + shift.y}, Fg(series));
+        }
+        if (wall && l_.depth) {
+          // The side face at the wall's end.
+          const CanvasPoint d = RibbonDepth();
+          const CanvasPoint top{upper.back().x + shift.x, upper.back().y + shift.y};
+          const CanvasPoint foot{lower.back().x + shift.x, lower.back().y + shift.y};
+          paint_.Polygon({top, {top.x + d.x, top.y + d.y}, {foot.x + d.x, foot.y + d.y}, foot},
+                         g_.Pattern(kSidePattern), Fg(series), Bg(series));
+        }
       }
       for (const auto& [k, row] : rows) stored_[k] = row;
       upper.clear();
@@ -511,12 +558,14 @@ class ChartDrawer {
     Walk(series,
          [&](const Point& p) {
            if (p.k >= stored_.size()) return;
-           const double sum = stored_value_[p.k] + p.y;
+           const double sum = wall ? p.y : stored_value_[p.k] + p.y;
            const CanvasPoint top = frame_.Map(p.x, sum);
-           lower.push_back({p.at.x, stored_[p.k]});
+           lower.push_back({p.at.x, wall ? base_row : stored_[p.k]});
            upper.push_back(top);
-           rows.emplace_back(p.k, top.y);
-           stored_value_[p.k] = sum;
+           if (!wall) {
+             rows.emplace_back(p.k, top.y);
+             stored_value_[p.k] = sum;
+           }
            if (upper.size() >= 100) {
              const CanvasPoint last_upper = upper.back(), last_lower = lower.back();
              flush();
@@ -693,6 +742,7 @@ class ChartDrawer {
         case chart_type::kStack: StackSeries(series); break;
         case chart_type::kArea:
         case chart_type::kWall: AreaSeries(series); break;
+        case chart_type::kStrip: StripSeries(series); break;
         case chart_type::kHloc: HlocSeries(series); break;
         case chart_type::kDelta: LineSeries(series, true); break;
         case chart_type::kRadar:

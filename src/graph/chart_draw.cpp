@@ -107,20 +107,33 @@ int TextLength(std::string_view text) { return static_cast<int>(text.size()); }
 
 class ChartDrawer {
  public:
+  // `merged_over`: the layout of the chart this one is merged onto.
   ChartDrawer(ChartCanvas& canvas, const GraphSettings& settings, const ChartData& data,
-              const InternationalSettings& intl, const ChartDrawOptions& options)
+              const InternationalSettings& intl, const ChartDrawOptions& options,
+              ChartPlacement placement, const ChartLayout* merged_over = nullptr)
       : g_(settings),
         data_(data),
         intl_(intl),
         options_(options),
-        frame_(FrameChart(settings, data, options.factor)),
+        frame_(MergedFrame(settings, data, options.factor, placement, merged_over)),
         l_(frame_.layout),
         s_(frame_.scale),
         paint_(canvas, frame_.layout),
+        merged_(merged_over != nullptr),
         type_(settings.Type()) {}
 
+  const ChartLayout& layout() const { return l_; }
+
   void Draw() {
-    paint_.Clear(g_.Background(kOuterItem));
+    if (merged_) {
+      if (type_ != chart_type::kPie && type_ != chart_type::kRadar && type_ != chart_type::kPolar) {
+        DrawYAxis();
+      }
+      DrawTitles();
+      DrawSeries();
+      DrawDataLabels();
+      return;
+    }
     if (type_ == chart_type::kRadar || type_ == chart_type::kPolar) {
       DrawCircularFrame();
     } else if (type_ != chart_type::kPie) {
@@ -136,6 +149,15 @@ class ChartDrawer {
   }
 
  private:
+  static ChartFrame MergedFrame(const GraphSettings& settings, const ChartData& data, int factor,
+                                ChartPlacement placement, const ChartLayout* merged_over) {
+    if (merged_over == nullptr) return FrameChart(settings, data, factor, placement);
+    ChartFrame frame;
+    frame.layout = *merged_over;
+    frame.scale = ScaleChart(settings, data, frame.layout);
+    return frame;
+  }
+
   int Char(int font) const { return l_.CharSize(g_.FontSize(font)); }
   int Fg(int item) const { return g_.Foreground(item); }
   int Bg(int item) const { return g_.Background(item); }
@@ -172,6 +194,7 @@ class ChartDrawer {
     const int value = Fg(kValueItem);
     if (grid) paint_.Line({l_.left, row}, {l_.right, row}, value, GridStyle());
     paint_.Line({l_.right - length, row}, {l_.right, row}, value);
+    if (merged_) return;
     if (l_.depth) {
       paint_.Line({l_.left - length, row}, {l_.left, row}, value);
       paint_.Line({l_.left, row}, {l_.left + l_.dx, row - l_.dy}, value);
@@ -199,8 +222,8 @@ class ChartDrawer {
     for (int i = 0; i <= steps; ++i) {
       const int row = l_.top + ChartRound(frame_.Row(v));
       const std::string label = AxisText(Axis::kY, v);
-      paint_.Text(label, {l_.left - TextLength(label) * cw - cw / 4, row + cw / 2}, cw, cw,
-                  value);
+      const int label_x = merged_ ? l_.right + l_.dx + cw / 2 : l_.left - TextLength(label) * cw - cw / 4;
+      paint_.Text(label, {label_x, row + cw / 2}, cw, cw, value);
       HorizontalTick(row, cw / 2, grid);
       if (i < steps) {
         const double next = s_.y_log ? v / step : v - step;
@@ -283,9 +306,15 @@ class ChartDrawer {
   }
 
   void DrawTitles() {
+    if (merged_) {
+      const int yt = Char(chart_font::kYTitle);
+      DrawTitle(g_.Title(3), chart_font::kYTitle, l_.canvas_width - yt * 5 / 2 - yt / 2,
+                l_.Centre().y, TextDirection::kUp);
+      return;
+    }
     const int centre = l_.Centre().x;
     const int main = Char(chart_font::kMain);
-    DrawTitle(g_.Title(0), chart_font::kMain, centre, main * 4 / 3);
+    DrawTitle(g_.Title(0), chart_font::kMain, centre, l_.area_top + main * 4 / 3);
     const int second = Char(chart_font::kSecond);
     DrawTitle(g_.Title(1), chart_font::kSecond, centre,
               l_.top - second / 5 - l_.dy - Char(chart_font::kValues) / 2);
@@ -314,7 +343,10 @@ class ChartDrawer {
   }
 
   void DrawLegend() {
-    if ((g_.DisplayFlags() & graph_flag::kLegendOff) != 0 || type_ == chart_type::kPie) return;
+    if ((g_.DisplayFlags() & graph_flag::kLegendOff) != 0 || type_ == chart_type::kPie ||
+        l_.overlaid) {
+      return;
+    }
     std::vector<int> entries;
     for (int s = 0; s < kSeriesCount; ++s) {
       if (!g_.Legend(s).empty()) entries.push_back(s);
@@ -336,7 +368,7 @@ class ChartDrawer {
       return;
     }
     const int slot = (l_.right - 7 * c) / n;
-    const int y = l_.canvas_height - c / 2;
+    const int y = l_.area_top + l_.area_height - c / 2;
     for (int i = 0; i < n; ++i) {
       const std::string text = g_.Legend(entries[static_cast<size_t>(i)]);
       const int swatch = BarLikeLegend(type_) ? c * 3 / 2 : 4 * c;
@@ -781,6 +813,7 @@ class ChartDrawer {
   const ChartLayout& l_;
   const ChartScale& s_;
   ChartPainter paint_;
+  bool merged_;
   int type_;
   bool stopped_ = false;
   std::vector<int> stored_;
@@ -800,8 +833,31 @@ ChartOutcome DrawChart(ChartCanvas& canvas, const GraphSettings& settings, const
                        const InternationalSettings& intl, const ChartDrawOptions& options) {
   if (canvas.Width() <= 0 || canvas.Height() <= 0) return ChartOutcome::kNoDevice;
   if (ChartRangesMissing(settings, data)) return ChartOutcome::kNoRanges;
-  ChartDrawer drawer(canvas, settings, data, intl, options);
+  canvas.Clear(settings.Background(kOuterItem));
+  const ChartOverlay* overlay = options.overlay;
+  const bool with_overlay =
+      overlay != nullptr && overlay->settings != nullptr && overlay->data != nullptr &&
+      !ChartRangesMissing(*overlay->settings, *overlay->data);
+  ChartPlacement placement;
+  if (with_overlay) {
+    placement.half = overlay->split;
+    placement.overlaid = !overlay->split;
+  }
+  ChartDrawer drawer(canvas, settings, data, intl, options, placement);
   drawer.Draw();
+  if (!with_overlay) return ChartOutcome::kDrawn;
+  // The overlay is drawn at the current graph's font sizes.
+  GraphSettings second = *overlay->settings;
+  for (int item = 0; item < kFontItems; ++item) second.SetFontSize(item, settings.FontSize(item));
+  if (overlay->split) {
+    placement.lower = true;
+    ChartDrawer lower(canvas, second, *overlay->data, intl, options, placement);
+    lower.Draw();
+  } else {
+    ChartDrawer merged(canvas, second, *overlay->data, intl, options, placement,
+                       &drawer.layout());
+    merged.Draw();
+  }
   return ChartOutcome::kDrawn;
 }
 

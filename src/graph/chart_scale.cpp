@@ -83,26 +83,31 @@ double Decade(double value) {
 
 int ChartLayout::CharSize(double size) const { return ChartRound(cell * size); }
 
-ChartLayout LayoutChart(const GraphSettings& settings, const ChartData& data, int factor) {
+ChartLayout LayoutChart(const GraphSettings& settings, const ChartData& data, int factor,
+                        ChartPlacement placement) {
   ChartLayout l;
   l.factor = std::max(factor, 1);
   l.canvas_width = 640 * l.factor;
   l.canvas_height = 350 * l.factor;
+  l.area_height = placement.half ? l.canvas_height / 2 : l.canvas_height;
+  l.area_top = placement.half && placement.lower ? l.area_height : 0;
+  l.overlaid = placement.overlaid;
   l.cell = 12 * l.factor;
   const double c = l.cell;
   const double s_values = settings.FontSize(chart_font::kValues);
   const double s_legend = settings.FontSize(chart_font::kLegend);
-  const bool legend_right = (settings.DisplayFlags() & graph_flag::kLegendRight) != 0;
+  const bool legend_right =
+      (settings.DisplayFlags() & graph_flag::kLegendRight) != 0 || placement.overlaid;
   l.left = ChartRound(2 * c * settings.FontSize(chart_font::kYTitle) + 8 * c * s_values);
   l.right = l.canvas_width - (legend_right ? ChartRound(9 * c * s_legend)
                                            : ChartRound(4 * c * s_values));
-  l.top = ChartRound(c * (settings.FontSize(chart_font::kMain) +
-                          settings.FontSize(chart_font::kSecond) + s_values / 2 + 1));
+  l.top = l.area_top + ChartRound(c * (settings.FontSize(chart_font::kMain) +
+                                       settings.FontSize(chart_font::kSecond) + s_values / 2 + 1));
   const int type = settings.Type();
   const int categories = static_cast<int>(data.x.size());
   const int x_steps = NumericXType(type) ? settings.Steps(Axis::kX) : categories;
   l.rows = x_steps <= 10 ? 1 : 2;
-  l.bottom = l.canvas_height -
+  l.bottom = l.area_top + l.area_height -
              ChartRound(1.5 * c * (l.rows * s_values + s_legend +
                                    settings.FontSize(chart_font::kXTitle)));
   l.depth = DepthDrawn(settings);
@@ -198,9 +203,10 @@ ChartScale ScaleChart(const GraphSettings& settings, const ChartData& data,
   return s;
 }
 
-ChartFrame FrameChart(const GraphSettings& settings, const ChartData& data, int factor) {
+ChartFrame FrameChart(const GraphSettings& settings, const ChartData& data, int factor,
+                      ChartPlacement placement) {
   ChartFrame frame;
-  frame.layout = LayoutChart(settings, data, factor);
+  frame.layout = LayoutChart(settings, data, factor, placement);
   frame.scale = ScaleChart(settings, data, frame.layout);
   return frame;
 }

@@ -36,9 +36,19 @@ int ChartRound(double value);
 // The largest power of ten not above v (v >= 1e-10).
 double Decade(double value);
 
+// Where one chart stands when an overlay shares the canvas.
+struct ChartPlacement {
+  bool half = false;      // split: the upper half, or the lower one
+  bool lower = false;
+  bool overlaid = false;  // a merged overlay is drawn over this chart
+};
+
 struct ChartLayout {
   int canvas_width = 640;
   int canvas_height = 350;
+  int area_top = 0;  // the part of the canvas this chart takes (split: a half)
+  int area_height = 350;
+  bool overlaid = false;
   int factor = 1;   // k
   int cell = 12;    // C = 12k
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -71,9 +81,11 @@ struct ChartFrame {
   CanvasPoint Map(double x, double y) const;
 };
 
-ChartLayout LayoutChart(const GraphSettings& settings, const ChartData& data, int factor);
+ChartLayout LayoutChart(const GraphSettings& settings, const ChartData& data, int factor,
+                        ChartPlacement placement = {});
 ChartScale ScaleChart(const GraphSettings& settings, const ChartData& data,
                       const ChartLayout& layout);
-ChartFrame FrameChart(const GraphSettings& settings, const ChartData& data, int factor);
+ChartFrame FrameChart(const GraphSettings& settings, const ChartData& data, int factor,
+                      ChartPlacement placement = {});
 
 }  // namespace planix

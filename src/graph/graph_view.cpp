@@ -1,5 +1,7 @@
 #include "graph/graph_view.h"
 
+#include <optional>
+
 #include "commands/command_context.h"
 #include "commands/dialogue.h"
 #include "commands/sheet_window.h"
@@ -116,10 +118,22 @@ bool ViewGraph(CommandContext& context, const GraphSettings& settings) {
     context.dialogue.ShowError("Define x-y ranges");
     return false;
   }
+  // A named graph set for merging or splitting is drawn with it.
+  const int overlay = context.graph->overlay();
+  const int overlay_index = overlay & 0x7F;
+  std::optional<GraphSettings> overlay_settings;
+  ChartData overlay_data;
+  ChartOverlay chart_overlay;
+  if (overlay_index > 0 && overlay_index <= context.graph->named().count()) {
+    overlay_settings = context.graph->named().at(overlay_index).settings;
+    overlay_data = ReadChartData(context.store, *overlay_settings, screen->International());
+    chart_overlay = {&*overlay_settings, &overlay_data, (overlay & 0x80) != 0};
+  }
   FullScreenView view(context.window);
   ChartCanvas& canvas = screen->Enter();
   ChartDrawOptions options;
   options.stop_requested = [screen] { return screen->BreakRequested(); };
+  if (overlay_settings) options.overlay = &chart_overlay;
   DrawChart(canvas, settings, data, screen->International(), options);
   screen->WaitKey();
   screen->Leave();

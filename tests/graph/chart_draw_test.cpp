@@ -207,3 +207,35 @@ TEST(ChartDraw, ScreenDevicesOfTheDisplayClasses) {
 
 }  // namespace
 }  // namespace planix
+
+namespace planix {
+namespace {
+
+TEST(ChartDraw, OverlaysMergeOnTheirOwnScaleOrSplitTheCanvas) {
+  GraphSettings bars = ChartSettings(chart_type::kBar);
+  const ChartData bar_data = MakeChart({"a", "b", "c"}, {{10, 20, 30}});
+  GraphSettings line = ChartSettings(chart_type::kLine);
+  line.SetColours(0, 9, 0);  // the overlay's series A in a colour of its own
+  line.SetLineFormat(0, 1);
+  const ChartData line_data = MakeChart({"a", "b", "c"}, {{1, 4, 2}});
+
+  ChartOverlay overlay{&line, &line_data, false};
+  ChartDrawOptions options;
+  options.overlay = &overlay;
+  RecordingCanvas merged;
+  ASSERT_EQ(DrawChart(merged, bars, bar_data, kIntl, options), ChartOutcome::kDrawn);
+  ChartLayout layout = LayoutChart(bars, bar_data, 1, ChartPlacement{false, false, true});
+  const auto lines = merged.LinesIn(9);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].to.y, layout.top);  // its own maximum, 4, at the top
+  EXPECT_EQ(layout.right, 640 - 108);    // room for the labels at the right
+
+  overlay.split = true;
+  RecordingCanvas split;
+  ASSERT_EQ(DrawChart(split, bars, bar_data, kIntl, options), ChartOutcome::kDrawn);
+  for (const DrawnLine& l : split.LinesIn(9)) EXPECT_GT(std::min(l.from.y, l.to.y), 175);
+  for (const DrawnFill& f : split.RectsIn(1)) EXPECT_LT(BottomOf(f), 175);
+}
+
+}  // namespace
+}  // namespace planix

@@ -71,8 +71,7 @@ class PixelCanvas : public ChartCanvas {
   void Line(CanvasPoint from, CanvasPoint to, int colour, int style) override;
   void FillPolygon(std::span<const CanvasPoint> points, int pattern, int foreground,
                    int background) override;
-  void FillRect(CanvasPoint a, CanvasPoint b, int pattern, int foreground,
-                int background) override;
+  void FillRect(CanvasPoint a, CanvasPoint b, int pattern, int foreground, int background) override;
   void Text(std::string_view text, CanvasPoint at, int cell_width, int cell_height,
             TextDirection direction, int colour) override;
 

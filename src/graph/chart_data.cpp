@@ -50,8 +50,7 @@ ChartCell ReadChartCell(CellStore& store, CellRef cell, const InternationalSetti
 }
 
 std::vector<ChartCell> ReadChartRange(CellStore& store, RangeRef range,
-                                      const InternationalSettings& intl, int* columns,
-                                      int* rows) {
+                                      const InternationalSettings& intl, int* columns, int* rows) {
   std::vector<ChartCell> cells;
   if (!range.IsSet() || !range.IsValid()) return cells;
   const RangeRef r = range.Normalized();
@@ -60,8 +59,8 @@ std::vector<ChartCell> ReadChartRange(CellStore& store, RangeRef range,
   for (int c = r.first_column; c <= r.last_column; ++c) {
     for (int row = r.first_row; row <= r.last_row; ++row) {
       if (static_cast<int>(cells.size()) >= kMaxChartCells) return cells;
-      cells.push_back(ReadChartCell(
-          store, CellRef{static_cast<int16_t>(c), static_cast<int16_t>(row)}, intl));
+      cells.push_back(
+          ReadChartCell(store, CellRef{static_cast<int16_t>(c), static_cast<int16_t>(row)}, intl));
     }
   }
   return cells;
@@ -70,8 +69,8 @@ std::vector<ChartCell> ReadChartRange(CellStore& store, RangeRef range,
 }  // namespace
 
 int ChartData::DefinedSeries() const {
-  return static_cast<int>(std::count_if(series.begin(), series.end(),
-                                        [](const ChartSeries& s) { return s.defined; }));
+  return static_cast<int>(
+      std::count_if(series.begin(), series.end(), [](const ChartSeries& s) { return s.defined; }));
 }
 
 ChartData ReadChartData(CellStore& store, const GraphSettings& settings,

@@ -17,9 +17,9 @@ class CellStore;
 struct InternationalSettings;
 
 struct ChartCell {
-  bool present = false;          // a non-blank cell
-  std::optional<double> value;   // a number (no ERR, no NA, finite)
-  std::string text;              // what the cell shows, without padding
+  bool present = false;         // a non-blank cell
+  std::optional<double> value;  // a number (no ERR, no NA, finite)
+  std::string text;             // what the cell shows, without padding
 };
 
 struct ChartSeries {

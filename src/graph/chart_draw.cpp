@@ -37,11 +37,26 @@ const std::vector<MarkSegment>& MarkSegments(int mark) {
       {{-6, -3, 6, -3}, {6, -3, 0, 4}, {0, 4, -6, -3}},
       {{-6, 3, 6, 3}, {6, 3, 0, -4}, {0, -4, -6, 3}},
       {{-4, 4, 4, -4}, {4, -4, -4, -4}, {-4, -4, 4, 4}, {4, 4, -4, 4}},
-      {{2, 4, 4, 2}, {4, 2, 4, -2}, {4, -2, 2, -4}, {2, -4, -2, -4}, {-2, -4, -4, -2},
-       {-4, -2, -4, 2}, {-4, 2, -2, 4}, {-2, 4, 2, 4}},
+      {{2, 4, 4, 2},
+       {4, 2, 4, -2},
+       {4, -2, 2, -4},
+       {2, -4, -2, -4},
+       {-2, -4, -4, -2},
+       {-4, -2, -4, 2},
+       {-4, 2, -2, 4},
+       {-2, 4, 2, 4}},
       {{-4, 4, 4, -4}, {-4, -4, 4, 4}, {6, 0, -6, 0}, {0, 6, 0, -6}},
-      {{-2, 4, 2, 4}, {2, 4, 2, 2}, {2, 2, 4, 2}, {4, 2, 4, -2}, {4, -2, 2, -2}, {2, -2, 2, -4},
-       {2, -4, -2, -4}, {-2, -4, -2, -2}, {-2, -2, -4, -2}, {-4, -2, -4, 2}, {-4, 2, -2, 2},
+      {{-2, 4, 2, 4},
+       {2, 4, 2, 2},
+       {2, 2, 4, 2},
+       {4, 2, 4, -2},
+       {4, -2, 2, -2},
+       {2, -2, 2, -4},
+       {2, -4, -2, -4},
+       {-2, -4, -2, -2},
+       {-2, -2, -4, -2},
+       {-4, -2, -4, 2},
+       {-4, 2, -2, 2},
        {-2, 2, -2, 4}},
       {{-2, 4, 2, 4}, {-2, 4, 2, -4}, {0, 4, 0, -4}},
       {{-5, 2, 5, 2}, {5, 2, -3, -4}, {-3, -4, 0, 5}, {0, 5, 3, -4}, {3, -4, -5, 2}},
@@ -103,7 +118,9 @@ class ChartPainter {
   double fy_;
 };
 
-int TextLength(std::string_view text) { return static_cast<int>(text.size()); }
+int TextLength(std::string_view text) {
+  return static_cast<int>(text.size());
+}
 
 class ChartDrawer {
  public:
@@ -222,7 +239,8 @@ class ChartDrawer {
     for (int i = 0; i <= steps; ++i) {
       const int row = l_.top + ChartRound(frame_.Row(v));
       const std::string label = AxisText(Axis::kY, v);
-      const int label_x = merged_ ? l_.right + l_.dx + cw / 2 : l_.left - TextLength(label) * cw - cw / 4;
+      const int label_x =
+          merged_ ? l_.right + l_.dx + cw / 2 : l_.left - TextLength(label) * cw - cw / 4;
       paint_.Text(label, {label_x, row + cw / 2}, cw, cw, value);
       HorizontalTick(row, cw / 2, grid);
       if (i < steps) {
@@ -319,8 +337,9 @@ class ChartDrawer {
     DrawTitle(g_.Title(1), chart_font::kSecond, centre,
               l_.top - second / 5 - l_.dy - Char(chart_font::kValues) / 2);
     const int xt = Char(chart_font::kXTitle);
-    DrawTitle(g_.Title(2), chart_font::kXTitle, centre,
-              l_.bottom + xt + ChartRound(l_.cell * (l_.rows + 1) * g_.FontSize(chart_font::kValues)));
+    DrawTitle(
+        g_.Title(2), chart_font::kXTitle, centre,
+        l_.bottom + xt + ChartRound(l_.cell * (l_.rows + 1) * g_.FontSize(chart_font::kValues)));
     const int yt = Char(chart_font::kYTitle);
     DrawTitle(g_.Title(3), chart_font::kYTitle, yt / 4, l_.Centre().y, TextDirection::kUp);
   }
@@ -362,8 +381,8 @@ class ChartDrawer {
       for (int i = 0; i < n; ++i) {
         const int y = a.y + (3 * i + 2) * c;
         Swatch(entries[static_cast<size_t>(i)], {a.x + 2 * c, y}, c, c, true);
-        paint_.Text(g_.Legend(entries[static_cast<size_t>(i)]).substr(0, 8),
-                    {a.x + 4 * c, y}, c, c, Fg(kValueItem));
+        paint_.Text(g_.Legend(entries[static_cast<size_t>(i)]).substr(0, 8), {a.x + 4 * c, y}, c, c,
+                    Fg(kValueItem));
       }
       return;
     }
@@ -396,7 +415,7 @@ class ChartDrawer {
   // --- The point walk ---
 
   struct Point {
-    size_t k;       // 0-based index into the X range
+    size_t k;  // 0-based index into the X range
     double x, y;
     CanvasPoint at;
   };
@@ -445,21 +464,22 @@ class ChartDrawer {
     std::optional<CanvasPoint> previous;
     const int colour = Fg(series);
     const int format = g_.LineFormat(series);
-    Walk(series,
-         [&](const Point& p) {
-           const CanvasPoint at = Back(p.at);
-           if ((format & 1) && previous) {
-             if (delta) {
-               paint_.Line(*previous, {at.x, previous->y}, colour, g_.LineStyle(series));
-               paint_.Line({at.x, previous->y}, at, colour, g_.LineStyle(series));
-             } else {
-               paint_.Line(*previous, at, colour, g_.LineStyle(series));
-             }
-           }
-           if (format & 2) Mark(series, at);
-           previous = at;
-         },
-         [&](size_t) { previous.reset(); });
+    Walk(
+        series,
+        [&](const Point& p) {
+          const CanvasPoint at = Back(p.at);
+          if ((format & 1) && previous) {
+            if (delta) {
+              paint_.Line(*previous, {at.x, previous->y}, colour, g_.LineStyle(series));
+              paint_.Line({at.x, previous->y}, at, colour, g_.LineStyle(series));
+            } else {
+              paint_.Line(*previous, at, colour, g_.LineStyle(series));
+            }
+          }
+          if (format & 2) Mark(series, at);
+          previous = at;
+        },
+        [&](size_t) { previous.reset(); });
   }
 
   int SeriesCount() const { return std::max(data_.DefinedSeries(), 1); }
@@ -486,12 +506,14 @@ class ChartDrawer {
     paint_.Outline({left, base}, {left + w, top}, colour);
     if (l_.depth && l_.dx / 2 < w) {
       const int ddx = l_.dx / 2, ddy = l_.dy;
-      paint_.Polygon({{left + w, top}, {left + w + ddx, top - ddy}, {left + w + ddx, base - ddy},
+      paint_.Polygon({{left + w, top},
+                      {left + w + ddx, top - ddy},
+                      {left + w + ddx, base - ddy},
                       {left + w, base}},
                      g_.Pattern(kSidePattern), colour, Bg(series));
-      paint_.Polygon({{left, top}, {left + ddx, top - ddy}, {left + w + ddx, top - ddy},
-                      {left + w, top}},
-                     g_.Pattern(kTopPattern), colour, Bg(series));
+      paint_.Polygon(
+          {{left, top}, {left + ddx, top - ddy}, {left + w + ddx, top - ddy}, {left + w, top}},
+          g_.Pattern(kTopPattern), colour, Bg(series));
     }
   }
 
@@ -500,29 +522,31 @@ class ChartDrawer {
     const int w = BarWidth(n);
     const int base = BaseRow();
     const int position = SeriesPosition(series);
-    Walk(series,
-         [&](const Point& p) {
-           const int left = p.at.x - (n * w) / 2 + position * w;
-           Bar(series, left, w, base, p.at.y);
-         },
-         [](size_t) {});
+    Walk(
+        series,
+        [&](const Point& p) {
+          const int left = p.at.x - (n * w) / 2 + position * w;
+          Bar(series, left, w, base, p.at.y);
+        },
+        [](size_t) {});
   }
 
   void StackSeries(int series) {
     const int w = BarWidth(1);
-    Walk(series,
-         [&](const Point& p) {
-           if (p.k >= stored_.size()) return;
-           const int base = stored_[p.k];
-           const double below = stored_value_[p.k];
-           const int top = frame_.Map(p.x, below + p.y).y;
-           stored_value_[p.k] = below + p.y;
-           stored_[p.k] = top;
-           int width = w;
-           if (l_.depth) width -= std::min(l_.dx, w) / 2;
-           Bar(series, p.at.x - w / 2, width, base, top);
-         },
-         [](size_t) {});
+    Walk(
+        series,
+        [&](const Point& p) {
+          if (p.k >= stored_.size()) return;
+          const int base = stored_[p.k];
+          const double below = stored_value_[p.k];
+          const int top = frame_.Map(p.x, below + p.y).y;
+          stored_value_[p.k] = below + p.y;
+          stored_[p.k] = top;
+          int width = w;
+          if (l_.depth) width -= std::min(l_.dx, w) / 2;
+          Bar(series, p.at.x - w / 2, width, base, top);
+        },
+        [](size_t) {});
   }
 
   // Strip and wall: series L (A = 1) stands (L - 1) ribbon depths back.
@@ -539,20 +563,21 @@ class ChartDrawer {
     const CanvasPoint shift = RibbonShift(series), d = RibbonDepth();
     std::optional<CanvasPoint> previous;
     const int colour = Fg(series);
-    Walk(series,
-         [&](const Point& p) {
-           const CanvasPoint at{p.at.x + shift.x, p.at.y + shift.y};
-           if (previous) {
-             if (l_.depth) {
-               paint_.Polygon({*previous, at, {at.x + d.x, at.y + d.y},
-                               {previous->x + d.x, previous->y + d.y}},
-                              g_.Pattern(series), colour, Bg(series));
-             }
-             paint_.Line(*previous, at, colour, g_.LineStyle(series));
-           }
-           previous = at;
-         },
-         [&](size_t) { previous.reset(); });
+    Walk(
+        series,
+        [&](const Point& p) {
+          const CanvasPoint at{p.at.x + shift.x, p.at.y + shift.y};
+          if (previous) {
+            if (l_.depth) {
+              paint_.Polygon(
+                  {*previous, at, {at.x + d.x, at.y + d.y}, {previous->x + d.x, previous->y + d.y}},
+                  g_.Pattern(series), colour, Bg(series));
+            }
+            paint_.Line(*previous, at, colour, g_.LineStyle(series));
+          }
+          previous = at;
+        },
+        [&](size_t) { previous.reset(); });
   }
 
   // Area stacks each series on the stored rows of those drawn before; a
@@ -587,44 +612,46 @@ class ChartDrawer {
       lower.clear();
       rows.clear();
     };
-    Walk(series,
-         [&](const Point& p) {
-           if (p.k >= stored_.size()) return;
-           const double sum = wall ? p.y : stored_value_[p.k] + p.y;
-           const CanvasPoint top = frame_.Map(p.x, sum);
-           lower.push_back({p.at.x, wall ? base_row : stored_[p.k]});
-           upper.push_back(top);
-           if (!wall) {
-             rows.emplace_back(p.k, top.y);
-             stored_value_[p.k] = sum;
-           }
-           if (upper.size() >= 100) {
-             const CanvasPoint last_upper = upper.back(), last_lower = lower.back();
-             flush();
-             upper.push_back(last_upper);
-             lower.push_back(last_lower);
-           }
-         },
-         [&](size_t) { flush(); });
+    Walk(
+        series,
+        [&](const Point& p) {
+          if (p.k >= stored_.size()) return;
+          const double sum = wall ? p.y : stored_value_[p.k] + p.y;
+          const CanvasPoint top = frame_.Map(p.x, sum);
+          lower.push_back({p.at.x, wall ? base_row : stored_[p.k]});
+          upper.push_back(top);
+          if (!wall) {
+            rows.emplace_back(p.k, top.y);
+            stored_value_[p.k] = sum;
+          }
+          if (upper.size() >= 100) {
+            const CanvasPoint last_upper = upper.back(), last_lower = lower.back();
+            flush();
+            upper.push_back(last_upper);
+            lower.push_back(last_lower);
+          }
+        },
+        [&](size_t) { flush(); });
     flush();
   }
 
   void HlocSeries(int series) {
     const int cw = Char(chart_font::kValues);
-    Walk(series,
-         [&](const Point& p) {
-           if (p.k >= stored_.size()) return;
-           if (hloc_has_[p.k]) paint_.Line({p.at.x, stored_[p.k]}, p.at, Fg(series));
-           if (series == 2) paint_.Line({p.at.x - cw / 2, p.at.y}, p.at, Fg(series));
-           if (series == 3) paint_.Line(p.at, {p.at.x + cw / 2, p.at.y}, Fg(series));
-           if (g_.LineFormat(series) & 2) {
-             paint_.Text(AxisText(Axis::kY, p.y), {p.at.x + cw / 2, p.at.y + cw / 2}, cw, cw,
-                         Fg(series));
-           }
-           stored_[p.k] = p.at.y;
-           hloc_has_[p.k] = true;
-         },
-         [](size_t) {});
+    Walk(
+        series,
+        [&](const Point& p) {
+          if (p.k >= stored_.size()) return;
+          if (hloc_has_[p.k]) paint_.Line({p.at.x, stored_[p.k]}, p.at, Fg(series));
+          if (series == 2) paint_.Line({p.at.x - cw / 2, p.at.y}, p.at, Fg(series));
+          if (series == 3) paint_.Line(p.at, {p.at.x + cw / 2, p.at.y}, Fg(series));
+          if (g_.LineFormat(series) & 2) {
+            paint_.Text(AxisText(Axis::kY, p.y), {p.at.x + cw / 2, p.at.y + cw / 2}, cw, cw,
+                        Fg(series));
+          }
+          stored_[p.k] = p.at.y;
+          hloc_has_[p.k] = true;
+        },
+        [](size_t) {});
   }
 
   int CircleRadius() const { return ChartRound(l_.Height() / 2.0 - Char(chart_font::kValues)); }
@@ -680,18 +707,20 @@ class ChartDrawer {
     const int r = CircleRadius();
     std::optional<CanvasPoint> previous;
     const int format = g_.LineFormat(series);
-    Walk(series,
-         [&](const Point& p) {
-           const CanvasPoint at = Polar(r * p.y / s_.ymax, p.x);
-           if (previous && g_.Pattern(series) != 0) {
-             paint_.Polygon({*previous, at, l_.Centre()}, g_.Pattern(series), Fg(series),
-                            Bg(series));
-           }
-           if ((format & 1) && previous) paint_.Line(*previous, at, Fg(series), g_.LineStyle(series));
-           if (format & 2) Mark(series, at);
-           previous = at;
-         },
-         [&](size_t) { previous.reset(); });
+    Walk(
+        series,
+        [&](const Point& p) {
+          const CanvasPoint at = Polar(r * p.y / s_.ymax, p.x);
+          if (previous && g_.Pattern(series) != 0) {
+            paint_.Polygon({*previous, at, l_.Centre()}, g_.Pattern(series), Fg(series),
+                           Bg(series));
+          }
+          if ((format & 1) && previous)
+            paint_.Line(*previous, at, Fg(series), g_.LineStyle(series));
+          if (format & 2) Mark(series, at);
+          previous = at;
+        },
+        [&](size_t) { previous.reset(); });
   }
 
   void PieSeries() {
@@ -700,7 +729,8 @@ class ChartDrawer {
     if (!a.defined) return;
     double total = 0;
     for (size_t k = 0; k < data_.x.size() && k < a.cells.size(); ++k) {
-      if (data_.x[k].present && a.cells[k].value && *a.cells[k].value > 0) total += *a.cells[k].value;
+      if (data_.x[k].present && a.cells[k].value && *a.cells[k].value > 0)
+        total += *a.cells[k].value;
     }
     if (total <= 0) return;
     const int ch = Char(chart_font::kValues);
@@ -728,11 +758,14 @@ class ChartDrawer {
       const int steps = std::max(3, ChartRound(10 * sweep));
       std::vector<CanvasPoint> poly{c};
       for (int i = 0; i <= steps; ++i) {
-        const double deg = from + (to - from + (to < from ? 360 : 0)) * static_cast<double>(i) / steps;
+        const double deg =
+            from + (to - from + (to < from ? 360 : 0)) * static_cast<double>(i) / steps;
         const double rad = deg * std::numbers::pi / 180;
-        poly.push_back({c.x + ChartRound(r * std::cos(rad) / 0.75), c.y - ChartRound(r * std::sin(rad))});
+        poly.push_back(
+            {c.x + ChartRound(r * std::cos(rad) / 0.75), c.y - ChartRound(r * std::sin(rad))});
       }
-      const int pattern = g_.Pattern(slice <= kPatternItems ? slice - 1 : (slice - 1) % kSeriesCount);
+      const int pattern =
+          g_.Pattern(slice <= kPatternItems ? slice - 1 : (slice - 1) % kSeriesCount);
       paint_.Polygon(poly, pattern, Fg(item), Bg(item));
       for (size_t i = 0; i + 1 < poly.size(); ++i) paint_.Line(poly[i], poly[i + 1], Fg(item));
       paint_.Line(poly.back(), c, Fg(item));
@@ -770,16 +803,32 @@ class ChartDrawer {
       const int series = a_first ? i : kSeriesCount - 1 - i;
       if (!data_.series[static_cast<size_t>(series)].defined) continue;
       switch (type_) {
-        case chart_type::kBar: BarSeries(series); break;
-        case chart_type::kStack: StackSeries(series); break;
+        case chart_type::kBar:
+          BarSeries(series);
+          break;
+        case chart_type::kStack:
+          StackSeries(series);
+          break;
         case chart_type::kArea:
-        case chart_type::kWall: AreaSeries(series); break;
-        case chart_type::kStrip: StripSeries(series); break;
-        case chart_type::kHloc: HlocSeries(series); break;
-        case chart_type::kDelta: LineSeries(series, true); break;
+        case chart_type::kWall:
+          AreaSeries(series);
+          break;
+        case chart_type::kStrip:
+          StripSeries(series);
+          break;
+        case chart_type::kHloc:
+          HlocSeries(series);
+          break;
+        case chart_type::kDelta:
+          LineSeries(series, true);
+          break;
         case chart_type::kRadar:
-        case chart_type::kPolar: CircularSeries(series); break;
-        default: LineSeries(series, false); break;
+        case chart_type::kPolar:
+          CircularSeries(series);
+          break;
+        default:
+          LineSeries(series, false);
+          break;
       }
     }
   }
@@ -790,10 +839,18 @@ class ChartDrawer {
       const int w = TextLength(label.text) * c;
       CanvasPoint at = label.at;
       switch (label.position) {
-        case 1: at = {at.x - w / 2, at.y - c}; break;
-        case 2: at = {at.x - w / 2, at.y + 2 * c}; break;
-        case 3: at = {at.x - c - w, at.y + c / 2}; break;
-        default: at = {at.x + c, at.y + c / 2}; break;
+        case 1:
+          at = {at.x - w / 2, at.y - c};
+          break;
+        case 2:
+          at = {at.x - w / 2, at.y + 2 * c};
+          break;
+        case 3:
+          at = {at.x - c - w, at.y + c / 2};
+          break;
+        default:
+          at = {at.x + c, at.y + c / 2};
+          break;
       }
       paint_.Text(label.text, Back(at), c, c, Fg(kValueItem));
     }
@@ -835,9 +892,9 @@ ChartOutcome DrawChart(ChartCanvas& canvas, const GraphSettings& settings, const
   if (ChartRangesMissing(settings, data)) return ChartOutcome::kNoRanges;
   canvas.Clear(settings.Background(kOuterItem));
   const ChartOverlay* overlay = options.overlay;
-  const bool with_overlay =
-      overlay != nullptr && overlay->settings != nullptr && overlay->data != nullptr &&
-      !ChartRangesMissing(*overlay->settings, *overlay->data);
+  const bool with_overlay = overlay != nullptr && overlay->settings != nullptr &&
+                            overlay->data != nullptr &&
+                            !ChartRangesMissing(*overlay->settings, *overlay->data);
   ChartPlacement placement;
   if (with_overlay) {
     placement.half = overlay->split;
@@ -854,8 +911,7 @@ ChartOutcome DrawChart(ChartCanvas& canvas, const GraphSettings& settings, const
     ChartDrawer lower(canvas, second, *overlay->data, intl, options, placement);
     lower.Draw();
   } else {
-    ChartDrawer merged(canvas, second, *overlay->data, intl, options, placement,
-                       &drawer.layout());
+    ChartDrawer merged(canvas, second, *overlay->data, intl, options, placement, &drawer.layout());
     merged.Draw();
   }
   return ChartOutcome::kDrawn;

@@ -52,8 +52,12 @@ bool NumericXType(int type) {
   return type == kXY || type == kCume || type == kRadar || type == kDelta || type == kPolar ||
          type == kContour;
 }
-bool StackedType(int type) { return type == chart_type::kStack || type == chart_type::kArea; }
-bool SymmetricType(int type) { return type == chart_type::kRadar || type == chart_type::kPolar; }
+bool StackedType(int type) {
+  return type == chart_type::kStack || type == chart_type::kArea;
+}
+bool SymmetricType(int type) {
+  return type == chart_type::kRadar || type == chart_type::kPolar;
+}
 bool ZeroBaseType(int type) {
   using namespace chart_type;
   return type == kBar || type == kStack || type == kLine || type == kHloc || type == kArea ||
@@ -81,7 +85,9 @@ double Decade(double value) {
   return std::pow(10.0, std::trunc(std::log10(std::max(value, 1e-10)) + 10) - 10);
 }
 
-int ChartLayout::CharSize(double size) const { return ChartRound(cell * size); }
+int ChartLayout::CharSize(double size) const {
+  return ChartRound(cell * size);
+}
 
 ChartLayout LayoutChart(const GraphSettings& settings, const ChartData& data, int factor,
                         ChartPlacement placement) {
@@ -99,17 +105,17 @@ ChartLayout LayoutChart(const GraphSettings& settings, const ChartData& data, in
   const bool legend_right =
       (settings.DisplayFlags() & graph_flag::kLegendRight) != 0 || placement.overlaid;
   l.left = ChartRound(2 * c * settings.FontSize(chart_font::kYTitle) + 8 * c * s_values);
-  l.right = l.canvas_width - (legend_right ? ChartRound(9 * c * s_legend)
-                                           : ChartRound(4 * c * s_values));
+  l.right =
+      l.canvas_width - (legend_right ? ChartRound(9 * c * s_legend) : ChartRound(4 * c * s_values));
   l.top = l.area_top + ChartRound(c * (settings.FontSize(chart_font::kMain) +
                                        settings.FontSize(chart_font::kSecond) + s_values / 2 + 1));
   const int type = settings.Type();
   const int categories = static_cast<int>(data.x.size());
   const int x_steps = NumericXType(type) ? settings.Steps(Axis::kX) : categories;
   l.rows = x_steps <= 10 ? 1 : 2;
-  l.bottom = l.area_top + l.area_height -
-             ChartRound(1.5 * c * (l.rows * s_values + s_legend +
-                                   settings.FontSize(chart_font::kXTitle)));
+  l.bottom =
+      l.area_top + l.area_height -
+      ChartRound(1.5 * c * (l.rows * s_values + s_legend + settings.FontSize(chart_font::kXTitle)));
   l.depth = DepthDrawn(settings);
   if (l.depth) {
     const int series = type == chart_type::kStrip || type == chart_type::kWall

@@ -38,7 +38,7 @@ double Decade(double value);
 
 // Where one chart stands when an overlay shares the canvas.
 struct ChartPlacement {
-  bool half = false;      // split: the upper half, or the lower one
+  bool half = false;  // split: the upper half, or the lower one
   bool lower = false;
   bool overlaid = false;  // a merged overlay is drawn over this chart
 };
@@ -49,10 +49,10 @@ struct ChartLayout {
   int area_top = 0;  // the part of the canvas this chart takes (split: a half)
   int area_height = 350;
   bool overlaid = false;
-  int factor = 1;   // k
-  int cell = 12;    // C = 12k
+  int factor = 1;  // k
+  int cell = 12;   // C = 12k
   int left = 0, top = 0, right = 0, bottom = 0;
-  int rows = 1;     // rows of X labels
+  int rows = 1;  // rows of X labels
   bool depth = false;
   int dx = 0, dy = 0;
   int Width() const { return right - left; }
@@ -67,8 +67,8 @@ struct ChartScale {
   double xrange = 0, yrange = 0;  // ln(max/min) on a logarithmic axis
   double xscale = 0, yscale = 0;  // canvas units per value unit (or per ln)
   bool x_log = false, y_log = false;
-  int x_steps = 1, y_steps = 1;   // the steps of the record, as log scaling sets them
-  bool faulty = false;            // a logarithm of a value <= 0 was taken
+  int x_steps = 1, y_steps = 1;  // the steps of the record, as log scaling sets them
+  bool faulty = false;           // a logarithm of a value <= 0 was taken
   double contour_low = 0, contour_high = 0;
 };
 

@@ -22,7 +22,10 @@ class MachineGraphScreen : public GraphScreen {
  public:
   MachineGraphScreen(Machine& machine, std::function<int()> device_class, bool windows_host,
                      const InternationalSettings& intl)
-      : machine_(machine), class_(std::move(device_class)), windows_host_(windows_host), intl_(intl) {}
+      : machine_(machine),
+        class_(std::move(device_class)),
+        windows_host_(windows_host),
+        intl_(intl) {}
 
   bool WindowsHost() const override { return windows_host_; }
   int DeviceClass() const override { return class_ ? class_() : 0; }
@@ -81,25 +84,34 @@ void MendGeneralAxisFormats(GraphSettings& settings) {
 
 ScreenDevice ScreenDeviceOf(int device_class) {
   switch (device_class) {
-    case 1: return {640, 200, false};
-    case 2: return {720, 348, false};
-    case 4: return {640, 400, false};
-    case 5: return {640, 350, true};
-    case 6: return {640, 480, true};
-    case 7: return {640, 350, false};
-    case 9: return {640, 480, false};
-    default: return {};
+    case 1:
+      return {640, 200, false};
+    case 2:
+      return {720, 348, false};
+    case 4:
+      return {640, 400, false};
+    case 5:
+      return {640, 350, true};
+    case 6:
+      return {640, 480, true};
+    case 7:
+      return {640, 350, false};
+    case 9:
+      return {640, 480, false};
+    default:
+      return {};
   }
 }
 
-void VideoCanvas::Put(int x, int y, uint8_t colour) { video_.SetPixel(x, y, colour); }
+void VideoCanvas::Put(int x, int y, uint8_t colour) {
+  video_.SetPixel(x, y, colour);
+}
 
 std::unique_ptr<GraphScreen> MakeMachineGraphScreen(Machine& machine,
                                                     std::function<int()> device_class,
                                                     bool windows_host,
                                                     const InternationalSettings& intl) {
-  return std::make_unique<MachineGraphScreen>(machine, std::move(device_class), windows_host,
-                                              intl);
+  return std::make_unique<MachineGraphScreen>(machine, std::move(device_class), windows_host, intl);
 }
 
 bool ViewGraph(CommandContext& context, const GraphSettings& settings) {

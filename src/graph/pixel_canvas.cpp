@@ -62,7 +62,9 @@ const std::array<uint8_t, 8>& FillPatternRows(int pattern) {
   return kPatternRows[pattern >= 0 && pattern < kFillPatterns ? pattern : 0];
 }
 
-int PixelCanvas::Ink(int colour) const { return colourful_ ? (colour & 15) : 15; }
+int PixelCanvas::Ink(int colour) const {
+  return colourful_ ? (colour & 15) : 15;
+}
 
 void PixelCanvas::Dot(int x, int y, int colour) {
   if (x >= 0 && y >= 0 && x < width_ && y < height_) Put(x, y, static_cast<uint8_t>(colour));

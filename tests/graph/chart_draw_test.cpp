@@ -22,14 +22,20 @@ RecordingCanvas Draw(const GraphSettings& g, const ChartData& data) {
   return canvas;
 }
 
-int LeftOf(const DrawnFill& f) { return std::min(f.points[0].x, f.points[1].x); }
-int TopOf(const DrawnFill& f) { return std::min(f.points[0].y, f.points[1].y); }
-int BottomOf(const DrawnFill& f) { return std::max(f.points[0].y, f.points[1].y); }
+int LeftOf(const DrawnFill& f) {
+  return std::min(f.points[0].x, f.points[1].x);
+}
+int TopOf(const DrawnFill& f) {
+  return std::min(f.points[0].y, f.points[1].y);
+}
+int BottomOf(const DrawnFill& f) {
+  return std::max(f.points[0].y, f.points[1].y);
+}
 
 TEST(ChartDraw, GroupedBarsStandSideBySideWithALeftmost) {
   const GraphSettings g = ChartSettings(chart_type::kBar);
-  const ChartData data = MakeChart({"a", "b", "c", "d", "e"},
-                                   {{1, 2, 3, 4, 5}, {2, 2, 2, 2, 2}, {5, 4, 3, 2, 1}});
+  const ChartData data =
+      MakeChart({"a", "b", "c", "d", "e"}, {{1, 2, 3, 4, 5}, {2, 2, 2, 2, 2}, {5, 4, 3, 2, 1}});
   const RecordingCanvas canvas = Draw(g, data);
   const ChartFrame f = FrameChart(g, data, 1);
   for (int k = 0; k < 5; ++k) {
@@ -49,8 +55,7 @@ TEST(ChartDraw, GroupedBarsStandSideBySideWithALeftmost) {
 
 TEST(ChartDraw, StackedBarsSkipAMissingValue) {
   const GraphSettings g = ChartSettings(chart_type::kStack);
-  const ChartData data =
-      MakeChart({"a", "b", "c"}, {{1, 2, 3}, {4, std::nullopt, 4}, {2, 2, 2}});
+  const ChartData data = MakeChart({"a", "b", "c"}, {{1, 2, 3}, {4, std::nullopt, 4}, {2, 2, 2}});
   const RecordingCanvas canvas = Draw(g, data);
   const ChartFrame f = FrameChart(g, data, 1);
   const auto a = canvas.RectsIn(1), b = canvas.RectsIn(2), c = canvas.RectsIn(3);
@@ -67,8 +72,7 @@ TEST(ChartDraw, StackedBarsSkipAMissingValue) {
 TEST(ChartDraw, ALineBreaksAtAnEmptyCell) {
   GraphSettings g = ChartSettings(chart_type::kLine);
   g.SetLineFormat(0, 1);  // lines only
-  const ChartData data =
-      MakeChart({"a", "b", "c", "d", "e"}, {{1, 2, std::nullopt, 4, 5}});
+  const ChartData data = MakeChart({"a", "b", "c", "d", "e"}, {{1, 2, std::nullopt, 4, 5}});
   const auto lines = Draw(g, data).LinesIn(1);
   const ChartFrame f = FrameChart(g, data, 1);
   ASSERT_EQ(lines.size(), 2u);
@@ -183,7 +187,9 @@ TEST(ChartDraw, PatternsAndStylesRasterise) {
     std::vector<uint8_t> pixels;
 
    protected:
-    void Put(int x, int y, uint8_t colour) override { pixels[static_cast<size_t>(y * 16 + x)] = colour; }
+    void Put(int x, int y, uint8_t colour) override {
+      pixels[static_cast<size_t>(y * 16 + x)] = colour;
+    }
   };
   MemoryCanvas canvas;
   canvas.FillRect({0, 0}, {15, 15}, 1, 4, 0);  // 50%: half the pixels
@@ -235,6 +241,32 @@ TEST(ChartDraw, OverlaysMergeOnTheirOwnScaleOrSplitTheCanvas) {
   ASSERT_EQ(DrawChart(split, bars, bar_data, kIntl, options), ChartOutcome::kDrawn);
   for (const DrawnLine& l : split.LinesIn(9)) EXPECT_GT(std::min(l.from.y, l.to.y), 175);
   for (const DrawnFill& f : split.RectsIn(1)) EXPECT_LT(BottomOf(f), 175);
+}
+
+}  // namespace
+}  // namespace planix
+
+namespace planix {
+namespace {
+
+TEST(ChartDraw, DataLabelsStandByTheirPoints) {
+  GraphSettings g = ChartSettings(chart_type::kLine);
+  g.SetLabelPosition(0, 1);  // Above
+  ChartData data = MakeChart({"a", "b", "c"}, {{1, std::nullopt, 3}});
+  data.series[0].labels_defined = true;
+  data.series[0].labels = {ChartCell{true, std::nullopt, "one"},
+                           ChartCell{true, std::nullopt, "two"},
+                           ChartCell{true, std::nullopt, "three"}};
+  RecordingCanvas canvas = Draw(g, data);
+  auto has = [&](const char* text) {
+    return std::find(canvas.texts.begin(), canvas.texts.end(), text) != canvas.texts.end();
+  };
+  EXPECT_TRUE(has("one"));
+  EXPECT_FALSE(has("two"));  // no point, no label
+  EXPECT_TRUE(has("three"));
+  g.SetLabelPosition(0, 5);  // None
+  canvas = Draw(g, data);
+  EXPECT_FALSE(has("one"));
 }
 
 }  // namespace

@@ -75,8 +75,7 @@ class RecordingCanvas : public ChartCanvas {
   void Line(CanvasPoint from, CanvasPoint to, int colour, int style) override {
     lines.push_back({from, to, colour, style});
   }
-  void FillPolygon(std::span<const CanvasPoint> points, int pattern, int foreground,
-                   int) override {
+  void FillPolygon(std::span<const CanvasPoint> points, int pattern, int foreground, int) override {
     fills.push_back({{points.begin(), points.end()}, false, pattern, foreground});
   }
   void FillRect(CanvasPoint a, CanvasPoint b, int pattern, int foreground, int) override {

@@ -31,8 +31,13 @@ TEST(ChartScale, AutomaticYLimitsByType) {
       {"log Y out to decades", chart_type::kXY, {{3, 40, 4000}}, true, 1, 10000, 4},
       {"log Y zero base does not apply", chart_type::kLine, {{20, 300}}, true, 10, 1000, 2},
       {"a flat series is widened", chart_type::kXY, {{5, 5}}, false, 5, 6, 4},
-      {"blank and missing cells are skipped", chart_type::kXY, {{std::nullopt, 7, 2}},
-       false, 2, 7, 4},
+      {"blank and missing cells are skipped",
+       chart_type::kXY,
+       {{std::nullopt, 7, 2}},
+       false,
+       2,
+       7,
+       4},
   };
   for (const ScaleCase& c : cases) {
     GraphSettings g = ChartSettings(c.type);

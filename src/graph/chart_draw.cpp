@@ -536,7 +536,10 @@ class ChartDrawer {
     Walk(
         series,
         [&](const Point& p) {
-          if (p.k >= stored_.size()) return;
+          if (p.k >= stored_.size()) {  // past the stored categories: not stacked
+            Bar(series, p.at.x - w / 2, w, BaseRow(), p.at.y);
+            return;
+          }
           const int base = stored_[p.k];
           const double below = stored_value_[p.k];
           const int top = frame_.Map(p.x, below + p.y).y;

@@ -9,7 +9,7 @@ namespace planix {
 
 namespace {
 
-constexpr std::array<CommandBinding, 24> kBindings = {{
+constexpr std::array<CommandBinding, 25> kBindings = {{
     {49, GraphTypeCommand},
     {50, GraphRangeXCommand},
     {51, GraphRangeACommand},
@@ -21,6 +21,7 @@ constexpr std::array<CommandBinding, 24> kBindings = {{
     {57, DataLabelsCommand},
     {59, GraphResetCommand},
     {60, NamedGraphsCommand},
+    {61, GraphViewCommand},
     {90, LegendsCommand},
     {91, LineFormatCommand},
     {92, TitlesCommand},

@@ -1,5 +1,7 @@
 #include "graph/graph_state.h"
 
+#include "graph/graph_view.h"
+
 #include "commands/config_block.h"
 #include "store/range_registry.h"
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "graph/graph_settings.h"
 #include "graph/named_graphs.h"
@@ -13,6 +14,7 @@
 namespace planix {
 
 class ConfigBlock;
+class GraphScreen;
 class RangeRegistry;
 
 class GraphState {
@@ -50,6 +52,9 @@ class GraphState {
   // The printed graph's density (1 draft, 2 high), from the configuration.
   int printer_density() const { return printer_density_; }
   void set_printer_density(int density) { printer_density_ = density; }
+
+  // The screen graphs are viewed on (graph/graph_view.h); null: no graphics.
+  std::unique_ptr<GraphScreen> screen;
 
   // The axis the scale menu chose last (its next default).
   Axis last_scale_axis = Axis::kX;

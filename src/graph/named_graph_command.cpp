@@ -9,6 +9,7 @@
 #include "commands/sheet_window.h"
 #include "commands/store_entry.h"
 #include "graph/graph_commands.h"
+#include "graph/graph_view.h"
 #include "graph/graph_menu_words.h"
 #include "graph/graph_state.h"
 #include "store/cell_store.h"
@@ -124,6 +125,7 @@ MenuAfter NamedGraphsCommand(CommandContext& context) {
   switch (choice) {
     case kUse:
       graphs.current() = named.at(index).settings;
+      ViewCurrentGraph(context);
       break;
     case kDelete: {
       int kept = graphs.overlay();

@@ -7,6 +7,7 @@
 
 #include "shell/application.h"
 #include "shell/application_state.h"
+#include "graph/graph_view.h"
 #include "commands/config_block.h"
 #include "ui/colour_table.h"
 
@@ -115,8 +116,7 @@ void Application::Dispatch(KeyCode key, bool& refresh_indicator) {
       StartHelpViewer();
       return;
     case key::kGraph:
-      ShowError(state_->start.start.windows_host ? "Graphics Mode Not Permitted in Windows"
-                                                 : "Not available yet");
+      ViewCurrentGraph(*state_->commands);
       return;
     case key::kEnter:
       // A macro's Enter shows what the macro has done so far.

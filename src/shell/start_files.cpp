@@ -8,6 +8,7 @@
 #include "graph/graph_commands.h"
 #include "shell/application.h"
 #include "shell/application_state.h"
+#include "graph/graph_view.h"
 #include "shell/preview_screen.h"
 #include "commands/config_block.h"
 
@@ -81,6 +82,13 @@ void Application::StartFiles() {
   s.graphs = std::make_unique<GraphState>(s.cells->range_registry(), &s.start.config);
   GraphState& graphs = *s.graphs;
   graphs.alternate_names = s.start.start.alternate_menu;
+  graphs.screen = MakeMachineGraphScreen(
+      machine_,
+      [&s] {
+        return s.window_services ? s.window_services->graphics_adapter
+                                 : s.start.display.graphics_adapter;
+      },
+      s.start.start.windows_host, s.international);
   s.graphs_file = std::make_unique<GraphFileGroup>(graphs, s.files->settings());
   WorksheetFiles* sheet_files = s.files.get();
   graphs.set_overlay_source(

@@ -20,8 +20,10 @@ echo "$first" | grep -q 'Type:X-Y' || fail "a new worksheet should reset the gra
 last=$(tail -n 25 s.txt)
 echo "$last" | grep -q 'A:A1\.\.A2' || fail "the series range should come back from the file: $last"
 
-# The named graph came back too: Use it after a reset of the type.
-"$planix" --headless --screen=u.txt --keys='/FRgr{Enter}/GTL{Snap}NUsales{Enter}{Snap}'
+# The named graph came back too: Use it after a reset of the type. Use then
+# views it, which needs an X range: the error box is cleared with ESC.
+"$planix" --headless --screen=u.txt --keys='/FRgr{Enter}/GTL{Snap}NUsales{Enter}{Snap}{Esc}{Snap}'
+grep -q 'Define x-y ranges' u.txt || fail "Use should try to view the graph"
 sed -n 1,25p u.txt | grep -q 'Type:LINE' || fail "the type should become Line"
 tail -n 25 u.txt | grep -q 'Type:BAR' || fail "Use should bring the named graph's type back"
 
@@ -29,7 +31,7 @@ tail -n 25 u.txt | grep -q 'Type:BAR' || fail "Use should bring the named graph'
 "$planix" --headless --screen=i.txt --keys='/FRgr{Enter}/WIR{Enter}/GD'
 grep -q 'A:A2\.\.A3' i.txt || fail "an inserted row should move the series: $(cat i.txt)"
 
-# The view cannot draw yet, and says so.
+# The view needs an X range and a series.
 "$planix" --headless --screen=v.txt --keys='/GV'
-grep -q 'Not available yet' v.txt || fail "/GV should say it is not available yet"
+grep -q 'Define x-y ranges' v.txt || fail "/GV without ranges should say so"
 echo ok

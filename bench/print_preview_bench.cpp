@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_sheet.h"
 #include "commands/command_context.h"
 #include "commands/config_block.h"
 #include "commands/dialogue.h"
@@ -28,70 +29,6 @@ namespace {
 
 constexpr int kRows = 20 * 56;
 constexpr int kPages = 20;
-
-CellRef Cell(int column, int row) {
-  return CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
-}
-
-class NoDialogue : public Dialogue {
- public:
-  uint8_t AskText(std::string_view, std::string&, const TextPromptOptions&) override { return 27; }
-  uint8_t AskTextInBox(std::string_view, std::string&, const TextPromptOptions&) override {
-    return 27;
-  }
-  bool AskNumber(std::string_view, double&) override { return false; }
-  bool AskInteger(int, int, std::string_view, int&) override { return false; }
-  bool AskRange(std::string_view, RangeRef&) override { return false; }
-  bool AskRangeWithDefault(std::string_view, RangeRef&, int) override { return false; }
-  bool PointRange(std::string_view, bool, RangeRef&) override { return false; }
-  const std::string& RangeText() const override { return text_; }
-  int ChooseOption(std::string_view, std::span<const std::string>, int) override { return 99; }
-  std::string MessageEntry(int) override { return {}; }
-  int PickFromList(std::span<const std::string>, int, std::string_view) override { return -1; }
-  void ShowError(std::string_view) override { std::abort(); }
-  void ShowMessageBox(int, std::string_view) override {}
-  int EditFieldsBox(std::string_view, std::span<BoxField>, int, int) override { return 0; }
-  bool AdjustColumnWidth(int, int, int, const std::function<void(int)>&) override { return false; }
-  uint8_t ChooseFile(std::string_view, std::string&, std::string_view) override { return 27; }
-  bool CommandDone() const override { return false; }
-
- private:
-  std::string text_;
-};
-
-class PlainWindow : public SheetWindow {
- public:
-  CellRef CurrentCell() const override { return {}; }
-  void GoTo(CellRef) override {}
-  uint8_t GlobalFormat() const override { return 0x71; }
-  void SetGlobalFormat(uint8_t) override {}
-  int GlobalWidth() const override { return 9; }
-  void SetGlobalWidth(int) override {}
-  int WindowWidth() const override { return 72; }
-  int PageLength() const override { return kDefaultPageLength; }
-  void ColumnWidthsChanged() override {}
-  void RedrawWindow() override {}
-  void RedrawScreen() override {}
-  void ShowProgress(CellRef) override {}
-  void EndProgress() override {}
-  void PicturesChanged() override {}
-  void ResetWindows() override {}
-  void WindowsReloaded() override {}
-  void ClearControlPanel() override {}
-  void TakeScreen() override {}
-  void GiveBackScreen() override {}
-};
-
-class QuietJobs : public JobServices {
- public:
-  void Beep() override {}
-  void StartBusy(std::string_view) override {}
-  void PollBusy() override {}
-  void EndBusy() override {}
-  bool BreakRequested() override { return false; }
-  void SetBreakEnabled(bool) override {}
-  bool break_enabled() const override { return true; }
-};
 
 class FramePreview : public PreviewScreen {
  public:
@@ -132,11 +69,11 @@ void BM_PreviewTwentyPages(benchmark::State& state) {
   const std::filesystem::path dir = ::mkdtemp(pattern);
   DosFiles files(DosFiles::DriveMap{}, dir.string());
   PrinterPorts ports("", "");
-  NoDialogue dialogue;
-  PlainWindow window;
+  BenchDialogue dialogue;
+  BenchWindow window;
   CommandState command_state;
   EntryStore entry(store, engine, errors);
-  QuietJobs jobs;
+  BenchJobs jobs;
   ConfigBlock config;
   CommandContext context{store, engine, dialogue, window, command_state, entry, jobs, {}};
   context.config = &config;
@@ -152,7 +89,7 @@ void BM_PreviewTwentyPages(benchmark::State& state) {
         highest = DrawPreviewPage(context, session, screen, page, {});
       }
     }
-    if (highest < kPages) std::abort();
+    if (highest < kPages || dialogue.errors != 0) std::abort();
     // Seconds per page (shown with its unit prefix: 1.6m is 1.6 ms).
     state.counters["per_page"] = benchmark::Counter(
         kPages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

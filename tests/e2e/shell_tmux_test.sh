@@ -9,39 +9,7 @@
 #
 # Exit status 77 (skipped) when tmux is not installed.
 set -u
-planix=${1:?usage: shell_tmux_test.sh PATH/TO/planix}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipping the shell test"
-  exit 77
-fi
-home=$(cd "$(dirname "$planix")" && pwd)
-work=$(mktemp -d)
-T() { tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
-cleanup() {
-  T kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-screen() { T capture-pane -p -t "$1"; }
-flag() { T display-message -p -t "$1" "#{$2}"; }
-wait_for() {
-  i=0
-  while [ "$i" -lt $(($3 * 10)) ]; do
-    if screen "$1" | grep -q -- "$2"; then
-      [ "${4:-}" != absent ] && return 0
-    else
-      [ "${4:-}" = absent ] && return 0
-    fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
+. "$(dirname "$0")/tmux_lib.sh"
 
 # The stand-in shell shows its arguments and waits for a line, like a shell
 # waiting for EXIT.
@@ -53,7 +21,6 @@ echo "\$line" > "$work/typed.txt"
 EOS
 chmod +x "$work/fakeshell"
 
-T new-session -d -s keeper "sleep 600"
 T new-session -d -x 80 -y 25 -s main \
   "cd $home && env SHELL=$work/fakeshell ./planix; echo PLANIX-EXIT=\$?; exec sleep 600"
 wait_for main "READY!" 20 || fail "no READY indicator"

@@ -5,50 +5,11 @@
 #include <vector>
 
 #include "formula/number_syntax.h"
+#include "formula/operator_opcodes.h"
 #include "formula/tokenizer.h"
 
 namespace planix {
 namespace {
-
-// The opcode an operator writes; -1 for those that write nothing.
-int OpcodeOf(Operator op) {
-  switch (op) {
-    case Operator::kOr:
-      return opcode::kOr;
-    case Operator::kAnd:
-      return opcode::kAnd;
-    case Operator::kEqual:
-      return opcode::kEqual;
-    case Operator::kLess:
-      return opcode::kLess;
-    case Operator::kGreater:
-      return opcode::kGreater;
-    case Operator::kNotEqual:
-      return opcode::kNotEqual;
-    case Operator::kLessEqual:
-      return opcode::kLessEqual;
-    case Operator::kGreaterEqual:
-      return opcode::kGreaterEqual;
-    case Operator::kAdd:
-      return opcode::kAdd;
-    case Operator::kSubtract:
-      return opcode::kSubtract;
-    case Operator::kMultiply:
-      return opcode::kMultiply;
-    case Operator::kDivide:
-      return opcode::kDivide;
-    case Operator::kPower:
-      return opcode::kPower;
-    case Operator::kNegate:
-      return opcode::kNegate;
-    case Operator::kPlus:
-      return opcode::kPlus;
-    case Operator::kConcat:
-      return opcode::kConcat;
-    default:
-      return -1;
-  }
-}
 
 // One reference of a range or cell operand, before its node is known.
 struct PendingRef {

@@ -1,7 +1,9 @@
 #include "formula/renderer.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "formula/operator_opcodes.h"
 #include "store/number_text.h"
 
 namespace planix {
@@ -14,6 +16,27 @@ constexpr std::string_view kUnknown = "UKW";
 
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+constexpr int kAtomStrength = 1000;
+
+// One rendered operand: the binding strength of the operator at its top
+// (kAtomStrength for operands, calls and parenthesised texts), and the
+// weakest prefix operator still open at its right end ("a&-b" ends in an
+// open "-": an operator written after it that binds more tightly than "-"
+// would be taken into the "-" operand).
+struct RenderedPart {
+  std::string text;
+  int strength = kAtomStrength;
+  int open_prefix = kAtomStrength;
+};
+
+bool IsPrefixStrength(int strength) {
+  return strength >= Strength(Operator::kNegate) && strength <= Strength(Operator::kPlus);
+}
+
+std::string Parenthesised(const std::string& text) {
+  return "(" + text + ")";
 }
 
 }  // namespace
@@ -47,12 +70,27 @@ std::string Renderer::RangeText(const CodeReference& second, const CodeReference
 
 std::string Renderer::Render(const FormulaCode& code, bool show_names) {
   if (!code.HasEnd()) return std::string(kBadCode);
-  std::vector<std::string> stack;
-  auto pop = [&stack]() {
-    if (stack.empty()) return std::string(kMissing);
-    std::string s = std::move(stack.back());
+  // Parser-made code records every needed parenthesis (opcode 4), but code
+  // from other programs, or values a blank left side by side inside
+  // parentheses ("1*(7+6 5)"), can put a weaker expression under a stronger
+  // operator; such an operand is parenthesised, so that the text always
+  // computes what the code does.
+  std::vector<RenderedPart> stack;
+  auto pop_part = [&stack]() {
+    if (stack.empty()) return RenderedPart{std::string(kMissing)};
+    RenderedPart p = std::move(stack.back());
     stack.pop_back();
-    return s;
+    return p;
+  };
+  auto pop = [&pop_part]() { return pop_part().text; };
+  auto push = [&stack](std::string text, int strength = kAtomStrength,
+                       int open_prefix = kAtomStrength) {
+    stack.push_back(RenderedPart{std::move(text), strength, open_prefix});
+  };
+  auto parenthesise = [](RenderedPart& part) {
+    part.text = Parenthesised(part.text);
+    part.strength = kAtomStrength;
+    part.open_prefix = kAtomStrength;
   };
   // The last k texts, in written order (missing ones as ReFN).
   auto pop_args = [&](int k) {
@@ -82,43 +120,54 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
       case OpClass::kEnd:
         break;
       case OpClass::kNumber:
-        stack.push_back(ReadBackText(ReadDouble(operand), decimal));
+      case OpClass::kInteger: {
+        double value = s.op_class == OpClass::kNumber
+                           ? ReadDouble(operand)
+                           : static_cast<int16_t>(ReadU16(operand));
+        // A negative constant reads back as a prefix minus and its number.
+        int strength = value < 0 ? Strength(Operator::kNegate) : kAtomStrength;
+        push(ReadBackText(value, decimal), strength, strength);
         break;
-      case OpClass::kInteger:
-        stack.push_back(ReadBackText(static_cast<int16_t>(ReadU16(operand)), decimal));
-        break;
+      }
       case OpClass::kString:
-        stack.push_back("\"" + std::string(reinterpret_cast<const char*>(operand)) + "\"");
+        push("\"" + std::string(reinterpret_cast<const char*>(operand)) + "\"");
         break;
       case OpClass::kCell:
-        stack.push_back(CellText(ReadReference(operand), show_names));
+        push(CellText(ReadReference(operand), show_names));
         break;
       case OpClass::kRange:
-        stack.push_back(RangeText(ReadReference(operand), ReadReference(operand + kReferenceBytes),
-                                  show_names));
+        push(RangeText(ReadReference(operand), ReadReference(operand + kReferenceBytes),
+                       show_names));
         break;
-      case OpClass::kParens: {
-        std::string inner = pop();
-        std::string text = "(";
-        text += inner;
-        text += ')';
-        stack.push_back(std::move(text));
+      case OpClass::kParens:
+        push(Parenthesised(pop()));
         break;
-      }
       case OpClass::kPrefix: {
-        std::string operand_text = pop();
-        std::string text(e.symbol);
-        text += operand_text;
-        stack.push_back(std::move(text));
+        int strength = OpcodeStrength(s.op);
+        RenderedPart operand_part = pop_part();
+        // Prefix operators in a row nest without help: "-+x".
+        if (operand_part.strength < strength && !IsPrefixStrength(operand_part.strength)) {
+          parenthesise(operand_part);
+        }
+        push(std::string(e.symbol) + operand_part.text, strength,
+             std::min(strength, operand_part.open_prefix));
         break;
       }
-      case OpClass::kPostfix:
-        stack.push_back(pop() + std::string(e.symbol));
+      case OpClass::kPostfix: {
+        RenderedPart operand_part = pop_part();
+        if (operand_part.strength < kAtomStrength) parenthesise(operand_part);
+        push(operand_part.text + std::string(e.symbol));
         break;
+      }
       case OpClass::kInfix: {
-        std::string right = pop();
-        std::string left = pop();
-        stack.push_back(left + std::string(e.symbol) + right);
+        int strength = OpcodeStrength(s.op);
+        RenderedPart right = pop_part();
+        RenderedPart left = pop_part();
+        // Equal operators group to the left: a-b-c is (a-b)-c.
+        if (left.strength < strength || left.open_prefix < strength) parenthesise(left);
+        // A prefix expression on the right takes all that follows it: "a&-b".
+        if (right.strength <= strength && !IsPrefixStrength(right.strength)) parenthesise(right);
+        push(left.text + std::string(e.symbol) + right.text, strength, right.open_prefix);
         break;
       }
       case OpClass::kFunctionVar:
@@ -129,12 +178,12 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
       case OpClass::kFunction4: {
         if (!table_.IsKnown(s.op)) {
           if (s.op_class != OpClass::kFunction0 && !stack.empty()) stack.pop_back();
-          stack.push_back(std::string(kUnknown));
+          push(std::string(kUnknown));
           break;
         }
         if (e.name.empty()) break;  // opcodes without text leave their operand as it is
         int k = s.op_class == OpClass::kFunctionVar ? operand[0] : FixedArgumentCount(s.op_class);
-        stack.push_back(call_text(e.name, pop_args(k)));
+        push(call_text(e.name, pop_args(k)));
         break;
       }
       case OpClass::kUserCall: {
@@ -149,7 +198,7 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
         }
         if (name.empty()) name = kUnknown;
         int argc = operand[1 + refs * kReferenceBytes];
-        stack.push_back(call_text(name, pop_args(argc)));
+        push(call_text(name, pop_args(argc)));
         break;
       }
     }
@@ -160,7 +209,7 @@ std::string Renderer::Render(const FormulaCode& code, bool show_names) {
   std::string text;
   for (size_t i = 0; i < stack.size(); ++i) {
     if (i > 0) text += ' ';
-    text += stack[i];
+    text += stack[i].text;
   }
   if (!text.empty() && (text[0] == '$' || IsLetter(text[0]) || text[0] == '"' || text[0] == '+')) {
     text.insert(text.begin(), '+');

@@ -6,7 +6,11 @@
 //   "OVERFLOW"  an argument list, or the whole text, longer than 240 characters
 //   "<LERR>"    code without its end opcode at byte n, or that runs past it
 // Operators are written without blanks and without parentheses other than
-// those the code records, so compiling the text gives the same code again.
+// those the code records, so compiling the text of parser-made code gives
+// the same code again. Only where the code puts a weaker expression under a
+// stronger operator (code from other programs, values a blank left side by
+// side inside parentheses) is that operand parenthesised: the text then
+// computes the same, and compiles to code with the added parentheses.
 // Values the code leaves side by side (a blank between two operands) are
 // written with a blank between them. When the text starts with "$", a
 // letter, a double quote or "+", a "+" goes in front so that typing it back

@@ -411,6 +411,58 @@ FormulaCode Bytes(std::initializer_list<uint8_t> bytes) {
   return FormulaCode::FromBytes(v);
 }
 
+// Code that puts a weaker expression under a stronger operator without
+// recording parentheses (other programs write such code; a blank inside
+// parentheses leaves it too) renders with the parentheses its value needs,
+// and that text is stable.
+TEST(Renderer, ParenthesisesWhatTheCodeComputes) {
+  using Part = std::vector<uint8_t>;
+  auto i = [](uint8_t v) { return Part{opcode::kInteger, v, 0}; };
+  auto code = [](std::initializer_list<Part> parts) {
+    std::vector<uint8_t> body;
+    for (const Part& p : parts) body.insert(body.end(), p.begin(), p.end());
+    body.push_back(opcode::kEnd);
+    std::vector<uint8_t> all{static_cast<uint8_t>(body.size() + 1), 0};
+    all.insert(all.end(), body.begin(), body.end());
+    return FormulaCode::FromBytes(all);
+  };
+  const struct {
+    FormulaCode code;
+    const char* text;
+  } cases[] = {
+      {code({i(1), i(2), i(3), {opcode::kAdd}, {opcode::kMultiply}}), "1*(2+3)"},
+      {code({i(1), i(2), {opcode::kAdd}, i(3), {opcode::kMultiply}}), "(1+2)*3"},
+      {code({i(1), i(2), {opcode::kSubtract}, i(3), {opcode::kSubtract}}), "1-2-3"},
+      {code({i(1), i(2), i(3), {opcode::kSubtract}, {opcode::kSubtract}}), "1-(2-3)"},
+      {code({i(1), i(2), i(3), {opcode::kSubtract}, {opcode::kAdd}}), "1+2-3"},
+      {code({i(2), i(2), {opcode::kPower}, {opcode::kNegate}}), "-(2^2)"},
+      {code({i(2), {opcode::kNegate}, i(2), {opcode::kPower}}), "-2^2"},
+      {code({i(2), {opcode::kPlus}, {opcode::kNegate}}), "-+2"},
+      {code({i(1), i(2), {opcode::kAdd}, {opcode::kPercent}}), "(1+2)%"},
+      {code({i(1), {opcode::kNegate}, i(2), {opcode::kConcat}}), "(-1)&2"},
+      {code({i(5), i(0), {opcode::kNegate}, {opcode::kConcat}}), "5&-0"},
+      // The "-" left open at the end of 5&-0 would take the next & too.
+      {code({i(5), i(0), {opcode::kNegate}, {opcode::kConcat}, i(1), {opcode::kConcat}}),
+       "(5&-0)&1"},
+  };
+  Sheet s;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(s.Disasm(c.code));
+    std::string text = s.engine.Render(c.code);
+    EXPECT_EQ(text, c.text);
+    CompileResult again = s.engine.Compile(text);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(s.engine.Render(again.code), text);
+  }
+  // "1*(7+6 5)": the parentheses hold 5 alone, the product is 13*5.
+  s.Formula("A1", "1*(7+6 5)");
+  EXPECT_EQ(s.Value("A1"), "65");
+  std::string text = s.engine.Render(s.engine.Compile("1*(7+6 5)").code);
+  EXPECT_EQ(text, "1 (7+6)*(5)");
+  s.Formula("A2", text);
+  EXPECT_EQ(s.Value("A2"), "65");
+}
+
 TEST(Renderer, MarksCodeItCannotWriteBack) {
   Sheet s;
   std::string long_args = "@SUM(";

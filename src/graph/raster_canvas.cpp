@@ -174,20 +174,31 @@ void RasterCanvas::FillPolygon(std::span<const CanvasPoint> points, int pattern,
 void RasterCanvas::Text(std::string_view text, CanvasPoint at, int cell_width, int cell_height,
                        TextDirection direction, int colour) {
   if (cell_width <= 0 || cell_height <= 0) return;
-  const int font_height = cell_height < 12 ? kFont8Height : kFont14Height;
+  // Glyphs are repeated by whole pixels, never sampled smaller: dropping a
+  // row loses a stroke (the middle bar of an 8 or a 9). The 14-row font from
+  // 14 rows up, the 8-row font below, centred in the cell's height.
+  const int font_height = cell_height >= kFont14Height ? kFont14Height : kFont8Height;
+  const int repeat_y = std::max(1, cell_height / font_height);
+  const int repeat_x = std::max(1, cell_width / 8);
+  const int top = std::max(0, (cell_height - font_height * repeat_y) / 2);
   const int ink = Ink(colour);
   for (size_t i = 0; i < text.size(); ++i) {
     const std::span<const uint8_t> glyph = Glyph(font_height, static_cast<uint8_t>(text[i]));
-    for (int v = 0; v < cell_height; ++v) {
-      const uint8_t bits = glyph[static_cast<size_t>(v * font_height / cell_height)];
+    for (int row = 0; row < font_height; ++row) {
+      const uint8_t bits = glyph[static_cast<size_t>(row)];
       if (bits == 0) continue;
-      for (int u = 0; u < cell_width; ++u) {
-        if (((bits >> (7 - u * 8 / cell_width)) & 1) == 0) continue;
-        const int along = static_cast<int>(i) * cell_width + u;
-        if (direction == TextDirection::kRight) {
-          Dot(at.x + along, at.y + v, ink);
-        } else {
-          Dot(at.x + v, at.y - along, ink);
+      for (int bit = 0; bit < 8; ++bit) {
+        if (((bits >> (7 - bit)) & 1) == 0) continue;
+        for (int dy = 0; dy < repeat_y; ++dy) {
+          const int v = top + row * repeat_y + dy;
+          for (int dx = 0; dx < repeat_x; ++dx) {
+            const int along = static_cast<int>(i) * cell_width + bit * repeat_x + dx;
+            if (direction == TextDirection::kRight) {
+              Dot(at.x + along, at.y + v, ink);
+            } else {
+              Dot(at.x + v, at.y - along, ink);
+            }
+          }
         }
       }
     }

@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/graphics_text_cells.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -456,6 +457,36 @@ void TerminalFrontEnd::DrawGraphics(const Machine& machine) {
     return *best > 0 ? static_cast<int>(best - c.begin()) : background;
   };
   std::vector<cchar_t> line(static_cast<size_t>(cols));
+  // The sheet in a graphics screen choice: cells that show only their
+  // character stay readable text, the others (pictures over the sheet) are
+  // drawn as half blocks of their own 8-pixel cell. A screen where most
+  // cells show something else (a chart, the preview) is all half blocks,
+  // scaled to the whole terminal.
+  const std::vector<bool> text_cells = TextCellsOverPixels(video);
+  const long text_count = std::count(text_cells.begin(), text_cells.end(), true);
+  if (!text_cells.empty() && text_count * 2 >= static_cast<long>(text_cells.size()) &&
+      video.Cols() <= cols && video.Rows() <= rows) {
+    const int step = height / video.Rows();
+    for (int row = 0; row < video.Rows(); ++row) {
+      for (int col = 0; col < video.Cols(); ++col) {
+        const TextCell cell = video.At(col, row);
+        wchar_t text[2] = {glyphs_[cell.ch], 0};
+        uint8_t attr = cell.attr;
+        if (!text_cells[static_cast<size_t>(row) * video.Cols() + col]) {
+          text[0] = L'\u2580';
+          const int top = sample(col * 8, col * 8 + 8, row * step, row * step + step / 2);
+          const int bottom = sample(col * 8, col * 8 + 8, row * step + step / 2, (row + 1) * step);
+          attr = static_cast<uint8_t>(bottom << 4 | top);
+        }
+        unsigned attrs = 0;
+        short pair = 0;
+        CursesLook(attr, attrs, pair);
+        setcchar(&line[static_cast<size_t>(col)], text, attrs, pair, nullptr);
+      }
+      mvwadd_wchnstr(stdscr, row, 0, line.data(), video.Cols());
+    }
+    return;
+  }
   for (int row = 0; row < rows; ++row) {
     const int y0 = 2 * row * height / (2 * rows);
     const int ym = (2 * row + 1) * height / (2 * rows);

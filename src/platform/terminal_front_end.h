@@ -13,7 +13,9 @@
 // not a UTF-8 locale (the screen is drawn in UTF-8; other categories are left
 // alone). A picture the terminal cannot show in one column is drawn as an
 // ASCII look-alike. While the graphics screen is shown it is drawn in
-// half-block characters scaled to the terminal.
+// half-block characters scaled to the terminal; when it is the sheet in a
+// graphics screen choice (most cells show just their character), those cells
+// stay text and only the others, the pictures, are half blocks.
 //
 // Colours: with 256 colours the PC palette is matched exactly from the xterm
 // colour cube; with 16 the terminal's own bright colours stand in; with 8,

@@ -1,15 +1,60 @@
 // The pictures over the sheet wired into the application: what marks them
-// stale, and where a bad picture file is told.
+// stale, where a bad picture file is told, and the named graphs drawn into
+// their areas on the sheet and on the preview's pages.
+#include <algorithm>
+#include <optional>
 #include <string>
 
+#include "graph/graph_picture.h"
 #include "platform/dos_files.h"
 #include "platform/pcx_image.h"
+#include "platform/video.h"
+#include "print/print_preview.h"
 #include "shell/application.h"
 #include "shell/application_state.h"
 #include "shell/display_detect.h"
 #include "ui/text_screen.h"
 
 namespace planix {
+
+namespace {
+
+// The graphs on the preview page shown: the anchors in the range's rows of
+// that page, in row order and at most ten as the sheet lists them, each a
+// named graph in the box PictureBox gives. A PCX anchor counts towards the
+// ten but has no graph to draw.
+void DrawPreviewGraphsOnPage(const PreviewPage& page, Video& video, int choice, CellStore& cells,
+                             GraphState& graphs, const InternationalSettings& intl) {
+  if (page.rows_per_page <= 0) return;
+  const RangeRef& range = page.range;
+  const int first_row = range.first_row + (page.page - 1) * page.rows_per_page;
+  const int last_row = std::min<int>(range.last_row, first_row + page.rows_per_page - 1);
+  const ColumnWidths& widths = cells.column_widths();
+  const bool colourful = choice == 5 || choice == 6;
+  int listed = 0;
+  for (int row = first_row; row <= last_row && listed < SheetPictures::kMaxPictures; ++row) {
+    for (int column = range.first_column;
+         column <= range.last_column && listed < SheetPictures::kMaxPictures; ++column) {
+      const CellRef cell{static_cast<int16_t>(column), static_cast<int16_t>(row)};
+      const std::optional<PictureAnchor> anchor = ReadPictureAnchor(cells, cell);
+      if (!anchor) continue;
+      ++listed;
+      if (anchor->pcx) continue;
+      PreviewAnchor placed;
+      placed.cell = cell;
+      placed.columns = anchor->columns;
+      placed.rows = anchor->rows;
+      placed.width_chars = widths.Start(std::min(column + anchor->columns, 256)) - widths.Start(column);
+      placed.offset_chars = widths.Start(column) - widths.Start(range.first_column);
+      const std::optional<DeviceBox> box = PictureBox(page, placed);
+      if (!box) continue;
+      const GraphPictureRect rect{box->left, box->top, box->width, box->height, page.clip_bottom};
+      DrawGraphPicture(video, rect, colourful, graphs, cells, intl, anchor->name);
+    }
+  }
+}
+
+}  // namespace
 
 void Application::StartPictures() {
   State& s = *state_;
@@ -34,8 +79,17 @@ void Application::StartPictures() {
     machine_.events().Add("picture " + std::string(message));
     state_->display->ShowPanelText(message);
   };
-  // Named graphs are drawn by the graph layer's renderer once it offers a
-  // drawing into a pixel area; until then their area shows the grid.
+  pictures.draw_graph = [this](std::string_view name, const PictureArea& area) {
+    State& st = *state_;
+    const GraphPictureRect rect{area.x, area.y, area.width, area.height, area.clip_bottom};
+    DrawGraphPicture(machine_.video(), rect, !area.two_colour, *st.graphs, *st.cells,
+                     st.international, name);
+  };
+  s.print->hooks().preview_pictures = [this](const PreviewPage& page, Video& video) {
+    State& st = *state_;
+    DrawPreviewGraphsOnPage(page, video, screen_.screen_choice(), *st.cells, *st.graphs,
+                            st.international);
+  };
 }
 
 // The banner's picture form: on EGA and VGA, when PLANIX.pcx is in the home

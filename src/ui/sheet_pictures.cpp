@@ -57,6 +57,16 @@ std::optional<PictureAnchor> ParsePictureAnchor(std::string_view label) {
   return anchor;
 }
 
+std::optional<PictureAnchor> ReadPictureAnchor(CellStore& store, CellRef cell) {
+  if (!cell.IsValid()) return std::nullopt;
+  const BlockHandle record = store.FindCell(cell);
+  if (record == 0 || store.KindOfRecord(record) != CellKind::kLabel ||
+      (store.FormatOf(record) & 0x7F) != format_byte::kPicture) {
+    return std::nullopt;
+  }
+  return ParsePictureAnchor(store.LabelText(record));
+}
+
 SheetPictures::SheetPictures(TextScreen& screen, WorksheetDisplay& display, CellStore& store,
                              const DosFiles& files)
     : screen_(screen), display_(display), store_(store), files_(files) {
@@ -107,14 +117,8 @@ void SheetPictures::DrawPictures() {
 
 void SheetPictures::DrawOne(Entry& entry) {
   const CellRef cell{entry.anchor.first_column, entry.anchor.first_row};
-  if (!cell.IsValid()) return;
   // The anchor may have been erased or moved off since it was listed.
-  const BlockHandle record = store_.FindCell(cell);
-  if (record == 0 || store_.KindOfRecord(record) != CellKind::kLabel ||
-      (store_.FormatOf(record) & 0x7F) != format_byte::kPicture) {
-    return;
-  }
-  const std::optional<PictureAnchor> anchor = ParsePictureAnchor(store_.LabelText(record));
+  const std::optional<PictureAnchor> anchor = ReadPictureAnchor(store_, cell);
   if (!anchor) return;
 
   // Only a picture wholly inside the current pane's scrolling part shows.
@@ -137,6 +141,9 @@ void SheetPictures::DrawOne(Entry& entry) {
   area.y = (cell.row - pane.top_row + pane.first_grid_row) * char_height;
   area.width = layout.Span(cell.column, last_column + 1) * 8 - 1;
   area.height = anchor->rows * char_height - 1;
+  // A tall picture is cut at the window's bottom frame row.
+  area.clip_bottom = display_.windows().current().bottom * char_height;
+  area.two_colour = PictureTwoColour(screen_.screen_choice());
 
   if (!anchor->pcx) {
     if (draw_graph) draw_graph(anchor->name, area);
@@ -155,10 +162,8 @@ void SheetPictures::DrawOne(Entry& entry) {
     }
     entry.image = std::make_shared<const PcxImage>(std::move(result.image));
   }
-  // A tall picture is cut at the window's bottom frame row.
-  const int bottom = display_.windows().current().bottom * char_height;
-  DrawPcx(screen_.machine().video(), *entry.image, area.x, area.y, bottom,
-          PictureTwoColour(screen_.screen_choice()));
+  DrawPcx(screen_.machine().video(), *entry.image, area.x, area.y, area.clip_bottom,
+          area.two_colour);
 }
 
 }  // namespace planix

@@ -45,13 +45,19 @@ struct PictureAnchor {
 // The anchor text of a picture label (its prefix included); nullopt when the
 // label names no picture or covers nothing.
 std::optional<PictureAnchor> ParsePictureAnchor(std::string_view label);
+// The picture anchored at `cell`: a label of the picture format whose text
+// names a picture; nullopt for any other cell.
+std::optional<PictureAnchor> ReadPictureAnchor(CellStore& store, CellRef cell);
 
-// A picture's place on the screen, in pixels.
+// A picture's place on the screen, in pixels. Rows from `clip_bottom` down
+// (the window's bottom frame) stay as the grid drew them.
 struct PictureArea {
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
+  int clip_bottom = 0;
+  bool two_colour = false;  // the screen shows one ink on black
 };
 
 class SheetPictures {

@@ -1,0 +1,80 @@
+#include "graph/graph_picture.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "graph/chart_canvas.h"
+#include "graph/chart_data.h"
+#include "graph/graph_state.h"
+#include "graph/named_graphs.h"
+#include "platform/video.h"
+
+namespace planix {
+
+namespace {
+
+// The General axis format (bit 7 ignored) and the Fixed 2 it is drawn as.
+constexpr uint8_t kPictureGeneralFormat = 113, kPictureDrawnGeneral = 130;
+
+// The rectangle as a whole canvas: a pixel outside the framebuffer or at
+// or below the clip row is dropped.
+class PictureRectCanvas : public RasterCanvas {
+ public:
+  PictureRectCanvas(Video& video, const GraphPictureRect& rect, bool colourful)
+      : RasterCanvas(rect.width, rect.height, colourful),
+        video_(video),
+        x_(rect.x),
+        y_(rect.y),
+        bottom_(std::min(rect.clip_bottom, video.PixelHeight())) {}
+
+ protected:
+  void Put(int x, int y, uint8_t colour) override {
+    const int px = x_ + x, py = y_ + y;
+    if (px < 0 || py < 0 || py >= bottom_ || px >= video_.PixelWidth()) return;
+    video_.SetPixel(px, py, colour);
+  }
+
+ private:
+  Video& video_;
+  int x_;
+  int y_;
+  int bottom_;
+};
+
+}  // namespace
+
+GraphSettings GraphPictureSettings(const GraphState& graph, std::string_view name) {
+  const int index = graph.named().Find(name);
+  GraphSettings settings = index > 0 ? graph.named().at(index).settings : graph.current();
+  for (Axis axis : {Axis::kX, Axis::kY}) {
+    if ((settings.AxisFormat(axis) & 0x7F) == kPictureGeneralFormat) {
+      settings.SetAxisFormat(axis, kPictureDrawnGeneral);
+    }
+  }
+  return settings;
+}
+
+ChartOutcome DrawGraphPicture(Video& video, const GraphPictureRect& rect, bool colourful,
+                              GraphState& graph, CellStore& store,
+                              const InternationalSettings& intl, std::string_view name) {
+  if (rect.width <= 0 || rect.height <= 0) return ChartOutcome::kNoDevice;
+  const GraphSettings settings = GraphPictureSettings(graph, name);
+  const ChartData data = ReadChartData(store, settings, intl);
+  if (ChartRangesMissing(settings, data)) return ChartOutcome::kNoRanges;
+  const int overlay = graph.overlay();
+  const int overlay_index = overlay & 0x7F;
+  std::optional<GraphSettings> overlay_settings;
+  ChartData overlay_data;
+  ChartOverlay chart_overlay;
+  ChartDrawOptions options;
+  if (overlay_index > 0 && overlay_index <= graph.named().count()) {
+    overlay_settings = graph.named().at(overlay_index).settings;
+    overlay_data = ReadChartData(store, *overlay_settings, intl);
+    chart_overlay = {&*overlay_settings, &overlay_data, (overlay & 0x80) != 0};
+    options.overlay = &chart_overlay;
+  }
+  PictureRectCanvas canvas(video, rect, colourful);
+  return DrawChart(canvas, settings, data, intl, options);
+}
+
+}  // namespace planix

@@ -6,7 +6,10 @@
 #include "platform/pcx_image.h"
 #include "shell/application.h"
 #include "shell/application_state.h"
+#include "print/print_session.h"
 #include "shell/display_detect.h"
+#include "store/cell_store.h"
+#include "store/display_format.h"
 #include "ui/text_screen.h"
 
 namespace planix {
@@ -33,6 +36,17 @@ void Application::StartPictures() {
   pictures.report = [this](std::string_view message) {
     machine_.events().Add("picture " + std::string(message));
     state_->display->ShowPanelText(message);
+  };
+  // Print with graphs finds its pictures by their anchor labels.
+  s.print->hooks().picture_at = [this](CellRef cell) -> std::optional<PrintedPicture> {
+    const BlockHandle record = state_->cells->FindCell(cell);
+    if (record == 0 || state_->cells->KindOfRecord(record) != CellKind::kLabel ||
+        (state_->cells->FormatOf(record) & 0x7F) != format_byte::kPicture) {
+      return std::nullopt;
+    }
+    const std::optional<PictureAnchor> anchor = ParsePictureAnchor(state_->cells->LabelText(record));
+    if (!anchor) return std::nullopt;
+    return PrintedPicture{anchor->name, anchor->pcx, anchor->columns, anchor->rows};
   };
   // Named graphs are drawn by the graph layer's renderer once it offers a
   // drawing into a pixel area; until then their area shows the grid.

@@ -103,7 +103,7 @@ inline constexpr std::array<CommandRow, kMenuCommandCount> kMenuCommands{{
     CommandRow{59, CommandGroup::kGraph, true, "graph data range"},
     CommandRow{60, CommandGroup::kGraph, true, "named graphs"},
     CommandRow{61, CommandGroup::kGraph, true, "view the graph"},
-    CommandRow{62, CommandGroup::kGraph, false, "graph output"},
+    CommandRow{62, CommandGroup::kGraph, true, "graph output"},
     CommandRow{63, CommandGroup::kNone, true, ""},
     CommandRow{64, CommandGroup::kPrint, true, "print to printer"},
     CommandRow{65, CommandGroup::kPrint, true, "print to file"},

@@ -76,8 +76,14 @@ class RasterCanvas : public ChartCanvas {
             TextDirection direction, int colour) override;
 
  protected:
-  // Only called inside 0..width-1, 0..height-1.
+  // Only called inside 0..width-1 and the row window.
   virtual void Put(int x, int y, uint8_t colour) = 0;
+  // Rows [first, end) are all a device keeps (a printer's band): nothing
+  // is rasterised outside them. The whole height unless set.
+  void SetRowWindow(int first, int end) {
+    row_first_ = first < 0 ? 0 : first;
+    row_end_ = end > height_ ? height_ : end;
+  }
 
  private:
   void Dot(int x, int y, int colour);
@@ -87,6 +93,8 @@ class RasterCanvas : public ChartCanvas {
   int width_;
   int height_;
   bool colourful_;
+  int row_first_ = 0;
+  int row_end_ = height_;
 };
 
 }  // namespace planix

@@ -9,7 +9,7 @@ namespace planix {
 
 namespace {
 
-constexpr std::array<CommandBinding, 25> kBindings = {{
+constexpr std::array<CommandBinding, 26> kBindings = {{
     {49, GraphTypeCommand},
     {50, GraphRangeXCommand},
     {51, GraphRangeACommand},
@@ -22,6 +22,7 @@ constexpr std::array<CommandBinding, 25> kBindings = {{
     {59, GraphResetCommand},
     {60, NamedGraphsCommand},
     {61, GraphViewCommand},
+    {62, GraphOutputCommand},
     {90, LegendsCommand},
     {91, LineFormatCommand},
     {92, TitlesCommand},

@@ -32,6 +32,7 @@ MenuAfter DataLabelsCommand(CommandContext& context);       // 57
 MenuAfter GraphResetCommand(CommandContext& context);       // 59
 MenuAfter NamedGraphsCommand(CommandContext& context);      // 60
 MenuAfter GraphViewCommand(CommandContext& context);        // 61
+MenuAfter GraphOutputCommand(CommandContext& context);      // 62
 MenuAfter LegendsCommand(CommandContext& context);          // 90
 MenuAfter LineFormatCommand(CommandContext& context);       // 91
 MenuAfter TitlesCommand(CommandContext& context);           // 92

@@ -143,6 +143,15 @@ class GraphSettings {
   void DropRangesOutsideSheet();
 
   int Type() const { return image_[graph_offset::kType]; }
+  // The printed picture's size in hundredths of an inch.
+  int PrintHeight() const { return Word(graph_offset::kPrintHeight); }
+  void SetPrintHeight(int hundredths) {
+    SetWord(graph_offset::kPrintHeight, static_cast<int16_t>(hundredths));
+  }
+  int PrintWidth() const { return Word(graph_offset::kPrintWidth); }
+  void SetPrintWidth(int hundredths) {
+    SetWord(graph_offset::kPrintWidth, static_cast<int16_t>(hundredths));
+  }
   // Sets the type with its side effects: depth on for every type but X-Y,
   // Line, Cume, Hloc and Area; Pie clears both logarithmic flags.
   void ChooseType(int type);

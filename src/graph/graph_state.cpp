@@ -1,5 +1,6 @@
 #include "graph/graph_state.h"
 
+#include "graph/graph_printing.h"
 #include "graph/graph_view.h"
 
 #include "commands/config_block.h"

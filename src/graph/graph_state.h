@@ -14,6 +14,7 @@
 namespace planix {
 
 class ConfigBlock;
+class GraphPrinting;
 class GraphScreen;
 class RangeRegistry;
 
@@ -55,6 +56,9 @@ class GraphState {
 
   // The screen graphs are viewed on (graph/graph_view.h); null: no graphics.
   std::unique_ptr<GraphScreen> screen;
+  // Printing, for graphs on paper (graph/graph_printing.h); null: graphs
+  // cannot be printed.
+  std::unique_ptr<GraphPrinting> printing;
 
   // The axis the scale menu chose last (its next default).
   Axis last_scale_axis = Axis::kX;

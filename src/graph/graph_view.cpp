@@ -71,7 +71,8 @@ class MachineGraphScreen : public GraphScreen {
   int old_height_ = 480;
 };
 
-// An axis format of General is drawn as Fixed 2, and the record keeps that.
+}  // namespace
+
 void MendGeneralAxisFormats(GraphSettings& settings) {
   for (Axis axis : {Axis::kX, Axis::kY}) {
     if ((settings.AxisFormat(axis) & 0x7F) == kGeneralFormatCode) {
@@ -79,8 +80,6 @@ void MendGeneralAxisFormats(GraphSettings& settings) {
     }
   }
 }
-
-}  // namespace
 
 ScreenDevice ScreenDeviceOf(int device_class) {
   switch (device_class) {

@@ -65,6 +65,9 @@ std::unique_ptr<GraphScreen> MakeMachineGraphScreen(Machine& machine,
                                                     bool windows_host,
                                                     const InternationalSettings& intl);
 
+// An axis format of General is drawn as Fixed 2, and the record keeps that.
+void MendGeneralAxisFormats(GraphSettings& settings);
+
 // Draws the current graph on the screen and waits for a key. The messages
 // of a refusal go to the error box. True when drawn.
 bool ViewCurrentGraph(CommandContext& context);

@@ -51,6 +51,9 @@ class PixelCanvas final : public GraphDevice {
 
   // Colour of a pixel; 0 outside the rows held.
   uint8_t Pixel(int x, int y) const;
+  // One pixel from another rasteriser; dropped outside the clip and the
+  // rows held.
+  void Set(int x, int y, uint8_t colour) { Plot(x, y, colour); }
   void Clear(uint8_t colour = 0);
   // Moves the rows held to start at `first_row` and clears them.
   void StartBand(int first_row);

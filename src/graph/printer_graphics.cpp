@@ -7,8 +7,12 @@ namespace {
 
 constexpr char kPrnEsc = '\x1b';
 
-void EpsonFeed(int units, std::string& out) {
-  out += {kPrnEsc, '3', static_cast<char>(units), '\r', '\n'};
+void EpsonFeed(int units, std::string& out, const PrinterFeed& feed) {
+  if (feed) {
+    feed(units, out);
+  } else {
+    out += {kPrnEsc, '3', static_cast<char>(units), '\r', '\n'};
+  }
 }
 
 }  // namespace
@@ -44,7 +48,8 @@ PlotSize PlotSizeFor(const PrinterResolution& resolution, int width_hundredths,
 }
 
 bool SendEpsonBand(const PixelCanvas& band, const PrinterResolution& resolution,
-                   int left_offset, std::string& out, const std::function<bool()>& stop) {
+                   int left_offset, std::string& out, const std::function<bool()>& stop,
+                   const PrinterFeed& feed) {
   const int d = resolution.density;
   const int pins = resolution.pins;  // 8 per pass, d passes interleaved
   const int end = std::min(band.FirstRow() + band.Rows(), band.Height());
@@ -67,14 +72,14 @@ bool SendEpsonBand(const PixelCanvas& band, const PrinterResolution& resolution,
         out += {kPrnEsc, d == 1 ? 'K' : 'L', static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)};
         out.append(columns, 0, static_cast<size_t>(n));
       }
-      EpsonFeed(pass + 1 < d ? 1 : 22, out);
+      EpsonFeed(pass + 1 < d ? 1 : 22, out, feed);
     }
   }
   return true;
 }
 
 bool SendLqBand(const PixelCanvas& band, const PrinterResolution& resolution, int left_offset,
-                std::string& out, const std::function<bool()>& stop) {
+                std::string& out, const std::function<bool()>& stop, const PrinterFeed& feed) {
   const int end = std::min(band.FirstRow() + band.Rows(), band.Height());
   for (int group = band.FirstRow(); group < end; group += 24) {
     if (stop && stop()) return false;
@@ -94,17 +99,23 @@ bool SendLqBand(const PixelCanvas& band, const PrinterResolution& resolution, in
               static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)};
       out.append(columns, 0, static_cast<size_t>(n) * 3);
     }
-    EpsonFeed(24, out);
+    EpsonFeed(24, out, feed);
   }
   return true;
 }
 
 bool SendOkidataBand(const PixelCanvas& band, const PrinterResolution& resolution,
                      int left_offset, char pitch_code, std::string& out,
-                     const std::function<bool()>& stop) {
+                     const std::function<bool()>& stop, const PrinterFeed& own_feed) {
   const int d = resolution.density;
   const int end = std::min(band.FirstRow() + band.Rows(), band.Height());
-  auto feed = [&out](int units) { out += {kPrnEsc, '%', '9', static_cast<char>(units), '\r', '\n'}; };
+  auto feed = [&out, &own_feed](int units) {
+    if (own_feed) {
+      own_feed(units, out);
+    } else {
+      out += {kPrnEsc, '%', '9', static_cast<char>(units), '\r', '\n'};
+    }
+  };
   for (int group = band.FirstRow(); group < end; group += resolution.pins) {
     for (int pass = 0; pass < d; ++pass) {
       if (stop && stop()) {

@@ -35,20 +35,26 @@ struct PlotSize {
 PlotSize PlotSizeFor(const PrinterResolution& resolution, int width_hundredths,
                      int height_hundredths);
 
+// A paper feed of `units` line-feed units. Unset: the driver's own (its
+// line-feed-by-n command, the count, CR LF); print with graphs puts the
+// text beside the graph into the feeds.
+using PrinterFeed = std::function<void(int units, std::string& out)>;
+
 // Sends one band (the canvas holds its rows) with the class driver,
 // appending to `out`. `left_offset` spaces come before each graphics line.
 // `stop` is asked before every pass of the head; true stops the band there.
 // Returns false when stopped.
 bool SendEpsonBand(const PixelCanvas& band, const PrinterResolution& resolution,
-                   int left_offset, std::string& out, const std::function<bool()>& stop);
+                   int left_offset, std::string& out, const std::function<bool()>& stop,
+                   const PrinterFeed& feed = {});
 // 24 rows in one pass, three bytes a column.
 bool SendLqBand(const PixelCanvas& band, const PrinterResolution& resolution, int left_offset,
-                std::string& out, const std::function<bool()>& stop);
+                std::string& out, const std::function<bool()>& stop, const PrinterFeed& feed = {});
 // Seven rows a pass in bits 0..6, top row in bit 0; `pitch_code` is the
 // printer's code of the current pitch (30 Pica, 28 Elite, 29 Condensed).
 bool SendOkidataBand(const PixelCanvas& band, const PrinterResolution& resolution,
                      int left_offset, char pitch_code, std::string& out,
-                     const std::function<bool()>& stop);
+                     const std::function<bool()>& stop, const PrinterFeed& feed = {});
 // `first` sends the raster start: CR, the offset, the resolution, the start.
 bool SendHpBand(const PixelCanvas& band, const PrinterResolution& resolution, int left_offset,
                 bool first, std::string& out, const std::function<bool()>& stop);

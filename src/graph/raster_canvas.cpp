@@ -67,12 +67,12 @@ int RasterCanvas::Ink(int colour) const {
 }
 
 void RasterCanvas::Dot(int x, int y, int colour) {
-  if (x >= 0 && y >= 0 && x < width_ && y < height_) Put(x, y, static_cast<uint8_t>(colour));
+  if (x >= 0 && y >= row_first_ && x < width_ && y < row_end_) Put(x, y, static_cast<uint8_t>(colour));
 }
 
 void RasterCanvas::Clear(int colour) {
   const uint8_t c = static_cast<uint8_t>(colourful_ ? (colour & 15) : 0);
-  for (int y = 0; y < height_; ++y) {
+  for (int y = row_first_; y < row_end_; ++y) {
     for (int x = 0; x < width_; ++x) Put(x, y, c);
   }
 }
@@ -116,7 +116,7 @@ void RasterCanvas::Line(CanvasPoint from, CanvasPoint to, int colour, int style)
 }
 
 void RasterCanvas::Span(int y, int x1, int x2, int pattern, int foreground, int background) {
-  if (y < 0 || y >= height_) return;
+  if (y < row_first_ || y >= row_end_) return;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, width_ - 1);
   const uint8_t row = FillPatternRows(pattern)[static_cast<size_t>(y & 7)];
@@ -129,8 +129,8 @@ void RasterCanvas::Span(int y, int x1, int x2, int pattern, int foreground, int 
 
 void RasterCanvas::FillRect(CanvasPoint a, CanvasPoint b, int pattern, int foreground,
                            int background) {
-  const int top = std::max(std::min(a.y, b.y), 0);
-  const int bottom = std::min(std::max(a.y, b.y), height_ - 1);
+  const int top = std::max(std::min(a.y, b.y), row_first_);
+  const int bottom = std::min(std::max(a.y, b.y), row_end_ - 1);
   for (int y = top; y <= bottom; ++y) {
     Span(y, std::min(a.x, b.x), std::max(a.x, b.x), pattern, foreground, background);
   }
@@ -145,8 +145,8 @@ void RasterCanvas::FillPolygon(std::span<const CanvasPoint> points, int pattern,
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
-  top = std::max(top, 0);
-  bottom = std::min(bottom, height_ - 1);
+  top = std::max(top, row_first_);
+  bottom = std::min(bottom, row_end_ - 1);
   std::vector<int> crossings;
   for (int y = top; y <= bottom; ++y) {
     crossings.clear();

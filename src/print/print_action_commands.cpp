@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/dialogue.h"
+#include "print/print_graphs_job.h"
 #include "print/print_job.h"
 #include "print/print_routines.h"
 #include "print/print_session.h"
@@ -40,10 +41,12 @@ MenuAfter PrintAlignCommand(CommandContext& context) {
 MenuAfter PrintGoCommand(CommandContext& context) {
   if (context.print == nullptr) return MenuAfter::kClose;
   PrintSession& session = *context.print;
-  if (session.settings().destination == PrintDestination::kPrinterWithGraphs &&
-      session.hooks().print_with_graphs) {
-    session.hooks().print_with_graphs();
-    return MenuAfter::kStay;
+  if (session.settings().destination == PrintDestination::kPrinterWithGraphs) {
+    if (session.hooks().print_with_graphs) {
+      session.hooks().print_with_graphs();
+      return MenuAfter::kStay;
+    }
+    if (context.graph != nullptr) return Report(context, PrintWithGraphs(context, session));
   }
   PrintJob job(context, session);
   return Report(context, job.Run());

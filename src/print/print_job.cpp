@@ -160,6 +160,7 @@ bool PrintJob::PrintRow(int row, int strip_offset) {
   options.default_format = context_.window.GlobalFormat();
   options.render.zero_blank = session_.hooks().zero_blank && session_.hooks().zero_blank();
   options.pictures_as_blank = true;
+  if (picture_sink_) options.add_picture = &picture_sink_;
   const std::function<std::string(CellRef)> formula_text = [&store, this](CellRef cell) {
     const BlockHandle record = store.FindCell(cell);
     if (record == 0 || !IsFormulaKind(store.KindOfRecord(record))) return std::string();

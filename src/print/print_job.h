@@ -14,6 +14,7 @@
 // string's escape rule.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,12 @@ class PrintJob {
   // as empty lines without their text being built (0: every row is built),
   // and StopAfterStrip ends the layout after the strip being printed.
   void SetOnlyPage(int page) { only_page_ = page; }
+  // Print with graphs: told of every picture anchor laid in a printed row
+  // (its row and column), and the page eject inside the job's own output.
+  void SetPictureSink(std::function<void(int row, int column)> sink) {
+    picture_sink_ = std::move(sink);
+  }
+  void EjectPage() { PageEject(); }
   void StopAfterStrip() { stop_after_strip_ = true; }
 
   // The highest page number the last layout reached.
@@ -94,6 +101,7 @@ class PrintJob {
   std::string line_;
   std::string row_text_;
   std::string border_text_;
+  std::function<void(int row, int column)> picture_sink_;
 };
 
 }  // namespace planix

@@ -21,10 +21,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "print/print_settings.h"
+#include "store/cell_ref.h"
 #include "store/international.h"
 
 namespace planix {
@@ -54,6 +56,16 @@ using PreviewPictures = std::function<void(const PreviewPage& page, Video& video
 
 inline constexpr std::string_view kTempPrintName = "t.prn";
 
+// A picture anchor as print with graphs needs it: the named graph (empty:
+// the current graph; a PCX image is not plotted) and the sheet columns and
+// rows it covers.
+struct PrintedPicture {
+  std::string graph;
+  bool pcx = false;
+  int columns = 0;
+  int rows = 0;
+};
+
 struct PrintHooks {
   // The number characters and the zero display of the sheet. Unset: the
   // defaults, zeros shown.
@@ -65,6 +77,9 @@ struct PrintHooks {
   // in place of the ordinary job. Unset: the ordinary job prints the text
   // on the printer.
   std::function<void()> print_with_graphs;
+  // The picture anchored at a cell (its label), for print with graphs;
+  // unset or nullopt: none there.
+  std::function<std::optional<PrintedPicture>(CellRef cell)> picture_at;
   // The screen the preview draws on; unset or null: no preview.
   std::function<std::unique_ptr<PreviewScreen>()> preview_screen;
   // Started with "/WIN": the preview is refused.

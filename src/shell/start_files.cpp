@@ -9,6 +9,7 @@
 #include "shell/application.h"
 #include "shell/application_state.h"
 #include "graph/graph_view.h"
+#include "print/graph_printing_session.h"
 #include "shell/preview_screen.h"
 #include "commands/config_block.h"
 
@@ -102,6 +103,7 @@ void Application::StartFiles() {
         sheet_files->set_flags(flags);
       });
   s.commands->graph = &graphs;
+  graphs.printing = MakeGraphPrinting(*s.print);
   std::function<void()> previous = s.commands->hooks.new_worksheet;
   s.commands->hooks.new_worksheet = [previous, &graphs] {
     if (previous) previous();

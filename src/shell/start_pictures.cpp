@@ -12,7 +12,10 @@
 #include "print/print_preview.h"
 #include "shell/application.h"
 #include "shell/application_state.h"
+#include "print/print_session.h"
 #include "shell/display_detect.h"
+#include "store/cell_store.h"
+#include "store/display_format.h"
 #include "ui/text_screen.h"
 
 namespace planix {
@@ -89,6 +92,12 @@ void Application::StartPictures() {
     State& st = *state_;
     DrawPreviewGraphsOnPage(page, video, screen_.screen_choice(), *st.cells, *st.graphs,
                             st.international);
+  };
+  // Print with graphs finds its pictures by their anchor labels.
+  s.print->hooks().picture_at = [this](CellRef cell) -> std::optional<PrintedPicture> {
+    const std::optional<PictureAnchor> anchor = ReadPictureAnchor(*state_->cells, cell);
+    if (!anchor) return std::nullopt;
+    return PrintedPicture{anchor->name, anchor->pcx, anchor->columns, anchor->rows};
   };
 }
 

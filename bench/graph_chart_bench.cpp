@@ -1,11 +1,15 @@
 // Drawing figures: a 500-category line chart with two series onto a VGA
-// framebuffer (640x480, colour).
+// framebuffer (640x480, colour), into a PIC file, and as a 6 x 4 inch plot
+// for the HP printer at 150 dpi (five bands of the chart drawn and sent as
+// raster rows).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "graph/chart_draw.h"
+#include "graph/graph_plot.h"
 #include "store/international.h"
 
 namespace planix {
@@ -49,6 +53,37 @@ void BM_LineChart500(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LineChart500)->Unit(benchmark::kMillisecond);
+
+void BM_LineChart500ToPic(benchmark::State& state) {
+  GraphSettings g;
+  g.ChooseType(4);
+  const ChartData data = LongChart(500);
+  const InternationalSettings intl{};
+  for (auto _ : state) {
+    std::vector<uint8_t> bytes = PicFileBytes(g, data, intl);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_LineChart500ToPic)->Unit(benchmark::kMillisecond);
+
+void BM_LineChart500OnHpPrinter(benchmark::State& state) {
+  GraphSettings g;
+  g.ChooseType(4);
+  const ChartData data = LongChart(500);
+  const InternationalSettings intl{};
+  PlotJob job;
+  job.printer_class = 17;
+  job.geometry = PlotGeometryFor(17, 2, false, 600, 400);
+  size_t sent = 0;
+  job.send = [&sent](std::string_view bytes) { sent += bytes.size(); };
+  for (auto _ : state) {
+    PlotResult result = PlotChart(g, data, intl, job);
+    benchmark::DoNotOptimize(result);
+  }
+  benchmark::DoNotOptimize(sent);
+}
+BENCHMARK(BM_LineChart500OnHpPrinter)->Unit(benchmark::kMillisecond);
+
 
 }  // namespace
 }  // namespace planix

@@ -35,17 +35,8 @@ class SessionGraphPrinting final : public GraphPrinting {
   std::string BeginPlot(CommandContext& context) override {
     const std::string directory =
         context.files != nullptr ? context.files->current_directory() : std::string();
-    switch (session_.BeginOutput(PrintDestination::kPrinter, PrinterChoiceOf(context.config),
-                                 directory)) {
-      case PrintSession::Begin::kReady:
-        return {};
-      case PrintSession::Begin::kCannotCreate:
-        return std::string(kTempPrintName) + std::string(print_message::kCannotCreate);
-      case PrintSession::Begin::kNotReady:
-      case PrintSession::Begin::kNoFile:
-        break;
-    }
-    return std::string(print_message::kIoError);
+    return BeginFailureText(
+        session_.BeginOutput(PrintDestination::kPrinter, PrinterChoiceOf(context.config), directory));
   }
   void Send(std::string_view bytes) override { session_.Send(bytes); }
   std::string EndPlot(CommandContext& /*context*/, int lines) override {

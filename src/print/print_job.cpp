@@ -55,11 +55,8 @@ void PrintJob::Send(std::string_view bytes) {
   session_.Send(bytes);
 }
 
-std::string PrintJob::BeginOutput() {
-  PrintDestination destination = settings_.destination;
-  if (destination == PrintDestination::kPrinterWithGraphs) destination = PrintDestination::kPrinter;
-  switch (session_.BeginOutput(destination, PrinterChoiceOf(context_.config),
-                               DataDirectoryOf(context_))) {
+std::string BeginFailureText(PrintSession::Begin begin) {
+  switch (begin) {
     case PrintSession::Begin::kReady:
       return {};
     case PrintSession::Begin::kCannotCreate:
@@ -69,6 +66,13 @@ std::string PrintJob::BeginOutput() {
       break;
   }
   return std::string(print_message::kIoError);
+}
+
+std::string PrintJob::BeginOutput() {
+  PrintDestination destination = settings_.destination;
+  if (destination == PrintDestination::kPrinterWithGraphs) destination = PrintDestination::kPrinter;
+  return BeginFailureText(session_.BeginOutput(destination, PrinterChoiceOf(context_.config),
+                                               DataDirectoryOf(context_)));
 }
 
 std::string PrintJob::EndOutput() {

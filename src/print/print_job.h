@@ -32,6 +32,10 @@ inline constexpr std::string_view kNoPageWidth = "No Room Between the Margins";
 inline constexpr std::string_view kPressEsc = "Press [ESC] key to stop:";
 }  // namespace print_message
 
+// What the user is told when a job's output could not begin; empty when it
+// is ready.
+std::string BeginFailureText(PrintSession::Begin begin);
+
 class PrintJob {
  public:
   PrintJob(CommandContext& context, PrintSession& session);

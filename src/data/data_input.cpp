@@ -71,6 +71,8 @@ MenuAfter DataInputCommand(CommandContext& context) {
   if (!context.dialogue.AskRangeWithDefault("Define DATA Input Range", range, 0)) {
     return MenuAfter::kClose;
   }
+  // The range prompt would stand over the entries' edit line.
+  context.window.ClearControlPanel();
   RunDataInput(context, range);
   return MenuAfter::kClose;
 }

@@ -130,8 +130,10 @@ uint8_t ShowRecord(CommandContext& context, std::string_view title, RangeRef ran
   const int width = form.widths.empty() ? 1 : *std::max_element(form.widths.begin(), form.widths.end());
   const int chosen = context.dialogue.EditFieldsBox(heading, box, width, choice, &form);
   if (chosen > 0) choice = chosen;
+  bool changed = false;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (box[i].value == shown[i]) continue;
+    changed = true;
     const CellRef cell{static_cast<int16_t>(fields[i].column), static_cast<int16_t>(row)};
     if (context.store.FindCell(cell) == 0) {
       (void)context.store.StoreBlank(cell, fields[i].header_format);
@@ -140,6 +142,8 @@ uint8_t ShowRecord(CommandContext& context, std::string_view title, RangeRef ran
       context.entry.StoreEntry("'" + box[i].value, cell);
     }
   }
+  // The sheet behind the box shows the stored record.
+  if (changed) context.window.RedrawWindow();
   return form.end_key;
 }
 
@@ -185,6 +189,7 @@ MenuAfter FormCommand(CommandContext& context) {
   if (!context.dialogue.AskRangeWithDefault("Define FORM Range", input, 0)) {
     return MenuAfter::kClose;
   }
+  context.window.ClearControlPanel();
   RunRecordForm(context, " RECORD", input);
   return MenuAfter::kClose;
 }
@@ -195,6 +200,7 @@ MenuAfter CriteriaFormCommand(CommandContext& context) {
   if (!context.dialogue.AskRangeWithDefault("Define CRITERIA Range", criteria, 0)) {
     return MenuAfter::kClose;
   }
+  context.window.ClearControlPanel();
   RunRecordForm(context, " CRITERIA", criteria);
   return MenuAfter::kClose;
 }

@@ -64,7 +64,9 @@ class BenchDialogue : public Dialogue {
   int PickFromList(std::span<const std::string>, int, std::string_view) override { return -1; }
   void ShowError(std::string_view) override { ++errors; }
   void ShowMessageBox(int, std::string_view) override {}
-  int EditFieldsBox(std::string_view, std::span<BoxField>, int, int) override { return 0; }
+  int EditFieldsBox(std::string_view, std::span<BoxField>, int, int, FieldBoxForm*) override {
+    return 0;
+  }
   bool AdjustColumnWidth(int, int, int, const std::function<void(int)>&) override { return false; }
   uint8_t ChooseFile(std::string_view, std::string&, std::string_view) override { return 27; }
   bool CommandDone() const override { return command_done; }

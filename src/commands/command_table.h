@@ -147,7 +147,7 @@ inline constexpr std::array<CommandRow, kMenuCommandCount> kMenuCommands{{
     CommandRow{103, CommandGroup::kNone, true, ""},
     CommandRow{104, CommandGroup::kData, true, "data form"},
     CommandRow{105, CommandGroup::kData, true, "criteria range"},
-    CommandRow{106, CommandGroup::kData, false, "data input"},
+    CommandRow{106, CommandGroup::kData, true, "data input"},
     CommandRow{107, CommandGroup::kNone, true, ""},
     CommandRow{108, CommandGroup::kStructure, true, "value copy VALUE"},
     CommandRow{109, CommandGroup::kStructure, true, "value copy TRANSPOSE"},

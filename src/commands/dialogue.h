@@ -21,10 +21,19 @@ namespace planix {
 
 namespace dialogue_key {
 inline constexpr uint8_t kNone = 0;
+inline constexpr uint8_t kRight = 4;
+inline constexpr uint8_t kEdit = 5;  // F2
 inline constexpr uint8_t kHome = 7;
+inline constexpr uint8_t kLeft = 11;
 inline constexpr uint8_t kEnter = 13;
+inline constexpr uint8_t kPgUp = 14;
 inline constexpr uint8_t kEnd = 15;
+inline constexpr uint8_t kDown = 16;
+inline constexpr uint8_t kPgDn = 17;
+inline constexpr uint8_t kUp = 25;
 inline constexpr uint8_t kEsc = 27;
+inline constexpr uint8_t kCtrlPgUp = 30;
+inline constexpr uint8_t kCtrlPgDn = 31;
 }  // namespace dialogue_key
 
 struct TextPromptOptions {
@@ -45,6 +54,29 @@ struct BoxField {
   std::string name;
   bool has_value = true;
   std::string value;
+};
+
+// A field box run as a record form. In: the form's layout and texts. Out:
+// the key that ended the box. In a form, Enter and Down go to the next
+// field, Up to the previous one, Home and End to the first and last; every
+// other key of the edit set edits the current field (no hotkeys). The box
+// ends with ESC; with PgUp, PgDn, Ctrl-PgUp and Ctrl-PgDn; with Down (or
+// Enter) on the last field and Up on the first, so the caller can go on in
+// the next or previous record.
+struct FieldBoxForm {
+  // Screen row of the top frame line (the title's) and rows from one field
+  // to the next; the first field is one step below the top line, the bottom
+  // line one step below the last field.
+  int top_row = 3;
+  int row_step = 1;
+  // Characters between the frame's sides; 0: as the plain box.
+  int box_width = 0;
+  // Each field's edit width (the plain box's width for fields beyond).
+  std::vector<int> widths;
+  // Panel line 0 and the mode indicator while the form is shown.
+  std::string top_line;
+  std::string indicator;
+  uint8_t end_key = dialogue_key::kNone;
 };
 
 class Dialogue {
@@ -96,9 +128,22 @@ class Dialogue {
   // box ("^" at its start centres it).
   virtual void ShowMessageBox(int line, std::string_view text) = 0;
   // A box of labelled fields edited in place; returns the field chosen
-  // (1-based), 0 after ESC.
+  // (1-based), 0 after ESC. With `form`: run as a record form (above), the
+  // field current at the end returned.
   virtual int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width,
-                            int choice) = 0;
+                            int choice, FieldBoxForm* form = nullptr) = 0;
+
+  // A mode of a command's own over the sheet (data input): shows
+  // `indicator` as the mode indicator, draws the cell pointer and reads one
+  // key. Without a keyboard: ESC.
+  virtual uint8_t ReadModeKey(std::string_view indicator) {
+    (void)indicator;
+    return dialogue_key::kEsc;
+  }
+  // A cell entry at the cell pointer, begun with `first_key` (F2 edits,
+  // a printable key starts a new entry) as in READY mode. Without a screen:
+  // nothing.
+  virtual void EnterCellAtPointer(uint8_t first_key) { (void)first_key; }
 
   // The interactive column width: "Enter Width of Column : " while Right
   // and Left (or a drag of the column's edge on the heading line) change

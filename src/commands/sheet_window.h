@@ -17,6 +17,9 @@ class SheetWindow {
   virtual CellRef CurrentCell() const = 0;
   // Moves the cell pointer there, scrolling as needed.
   virtual void GoTo(CellRef cell) = 0;
+  // The cells the pointer may reach (the whole sheet unless a mode narrows
+  // it; an unset range gives the whole sheet back).
+  virtual void SetPointerBounds(RangeRef bounds) { (void)bounds; }
 
   // The window's global format: the FormatByte cells of format 7Fh show with.
   virtual uint8_t GlobalFormat() const = 0;

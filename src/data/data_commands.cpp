@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/data_input.h"
 #include "data/fill_command.h"
 #include "data/goal_seek_command.h"
 #include "data/matrix_commands.h"
@@ -32,6 +33,7 @@ constexpr std::array kDataBindings{
     CommandBinding{102, MatrixEquationCommand},
     CommandBinding{104, FormCommand},
     CommandBinding{105, CriteriaFormCommand},
+    CommandBinding{106, DataInputCommand},
 };
 
 }  // namespace

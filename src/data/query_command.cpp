@@ -85,7 +85,9 @@ void FindRecords(CommandContext& context) {
       context.window.GoTo(
           CellRef{static_cast<int16_t>(matcher.LastTestedColumn(c)), static_cast<int16_t>(row)});
       if (fields.empty()) continue;
-      if (ShowRecord(context, " FOUND", input, fields, row, 1) <= 0) {
+      // Any move to another record goes on with the search.
+      int choice = 1;
+      if (ShowRecord(context, " FOUND", input, fields, row, choice) == dialogue_key::kEsc) {
         context.window.RedrawWindow();
         return;
       }

@@ -1,6 +1,8 @@
 #include "data/record_form.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "commands/dialogue.h"
 #include "commands/sheet_window.h"
@@ -15,6 +17,9 @@ namespace planix {
 namespace {
 
 constexpr int kMaxBoxWidth = 78;
+constexpr std::string_view kFormTopLine =
+    "  PGUP:Last,   PGDN:Next,                    CPgUP:Top   CPgDN:Bot   ESC:Quit ";
+constexpr std::string_view kFormIndicator = "dB-FORM";
 
 std::string Trimmed(std::string text) {
   const size_t first = text.find_first_not_of(' ');
@@ -83,8 +88,28 @@ std::string FieldValueText(CommandContext& context, CellRef cell) {
   }
 }
 
-int ShowRecord(CommandContext& context, std::string_view title, RangeRef range,
-               const std::vector<FormField>& fields, int row, int choice) {
+FieldBoxForm FormLayout(const std::vector<FormField>& fields) {
+  FieldBoxForm form;
+  const int count = static_cast<int>(fields.size());
+  form.row_step = count < 9 ? 2 : 1;
+  form.top_row = count < 8 ? 6 : 4;
+  int longest = 0;
+  int widest = 0;
+  for (const FormField& field : fields) {
+    longest = std::max(longest, static_cast<int>(field.name.size()));
+    widest = std::max(widest, field.width);
+  }
+  form.box_width = std::min(longest + widest + 4, kMaxBoxWidth);
+  // " name: value " must fit between the frame's sides.
+  const int room = std::max(form.box_width - longest - 4, 1);
+  for (const FormField& field : fields) form.widths.push_back(std::min(field.width, room));
+  form.top_line = std::string(kFormTopLine);
+  form.indicator = std::string(kFormIndicator);
+  return form;
+}
+
+uint8_t ShowRecord(CommandContext& context, std::string_view title, RangeRef range,
+                   const std::vector<FormField>& fields, int row, int& choice) {
   const RangeRef r = range.Normalized();
   const int empty_row = FirstEmptyRow(context, r, fields);
   std::string heading(title);
@@ -96,19 +121,19 @@ int ShowRecord(CommandContext& context, std::string_view title, RangeRef range,
   }
   std::vector<BoxField> box;
   std::vector<std::string> shown;
-  size_t longest = 0;
-  int widest = 0;
   for (const FormField& field : fields) {
     const CellRef cell{static_cast<int16_t>(field.column), static_cast<int16_t>(row)};
     shown.push_back(FieldValueText(context, cell));
     box.push_back(BoxField{field.name, true, shown.back()});
-    longest = std::max(longest, field.name.size());
-    widest = std::max(widest, field.width);
   }
-  const int width = std::min(widest, kMaxBoxWidth - static_cast<int>(longest) - 4);
-  const int chosen = context.dialogue.EditFieldsBox(heading, box, std::max(width, 1), choice);
+  FieldBoxForm form = FormLayout(fields);
+  const int width = form.widths.empty() ? 1 : *std::max_element(form.widths.begin(), form.widths.end());
+  const int chosen = context.dialogue.EditFieldsBox(heading, box, width, choice, &form);
+  if (chosen > 0) choice = chosen;
+  bool changed = false;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (box[i].value == shown[i]) continue;
+    changed = true;
     const CellRef cell{static_cast<int16_t>(fields[i].column), static_cast<int16_t>(row)};
     if (context.store.FindCell(cell) == 0) {
       (void)context.store.StoreBlank(cell, fields[i].header_format);
@@ -117,24 +142,43 @@ int ShowRecord(CommandContext& context, std::string_view title, RangeRef range,
       context.entry.StoreEntry("'" + box[i].value, cell);
     }
   }
-  return chosen;
+  // The sheet behind the box shows the stored record.
+  if (changed) context.window.RedrawWindow();
+  return form.end_key;
+}
+
+FormPosition NextFormPosition(uint8_t key, FormPosition at, int first_record, int add_row,
+                              int field_count) {
+  switch (key) {
+    case dialogue_key::kPgUp:
+      return {std::max(at.row - 1, first_record), at.choice};
+    case dialogue_key::kPgDn:
+      return {std::min(at.row + 1, add_row), at.choice};
+    case dialogue_key::kCtrlPgUp:
+      return {first_record, at.choice};
+    case dialogue_key::kCtrlPgDn:
+      return {add_row, at.choice};
+    case dialogue_key::kDown:
+      if (at.row >= add_row) return {add_row, field_count};
+      return {at.row + 1, 1};
+    case dialogue_key::kUp:
+      if (at.row <= first_record) return {first_record, 1};
+      return {at.row - 1, field_count};
+    default:
+      return at;
+  }
 }
 
 void RunRecordForm(CommandContext& context, std::string_view title, RangeRef range) {
   const std::vector<FormField> fields = FormFields(context, range);
   if (fields.empty()) return;
   const RangeRef r = range.Normalized();
-  int row = r.first_row + 1;
-  int choice = 1;
+  FormPosition at{r.first_row + 1, 1};
   while (true) {
-    const int chosen = ShowRecord(context, title, r, fields, row, choice);
-    if (chosen <= 0) break;
-    if (chosen < static_cast<int>(fields.size())) {
-      choice = chosen + 1;
-      continue;
-    }
-    choice = 1;
-    if (row < FirstEmptyRow(context, r, fields)) ++row;
+    const uint8_t key = ShowRecord(context, title, r, fields, at.row, at.choice);
+    if (key == dialogue_key::kEsc || key == dialogue_key::kNone) break;
+    at = NextFormPosition(key, at, r.first_row + 1, FirstEmptyRow(context, r, fields),
+                          static_cast<int>(fields.size()));
   }
   context.window.RedrawWindow();
 }
@@ -145,6 +189,7 @@ MenuAfter FormCommand(CommandContext& context) {
   if (!context.dialogue.AskRangeWithDefault("Define FORM Range", input, 0)) {
     return MenuAfter::kClose;
   }
+  context.window.ClearControlPanel();
   RunRecordForm(context, " RECORD", input);
   return MenuAfter::kClose;
 }
@@ -155,6 +200,7 @@ MenuAfter CriteriaFormCommand(CommandContext& context) {
   if (!context.dialogue.AskRangeWithDefault("Define CRITERIA Range", criteria, 0)) {
     return MenuAfter::kClose;
   }
+  context.window.ClearControlPanel();
   RunRecordForm(context, " CRITERIA", criteria);
   return MenuAfter::kClose;
 }

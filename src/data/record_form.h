@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "commands/command_context.h"
+#include "commands/dialogue.h"
 #include "store/cell_ref.h"
 
 namespace planix {
@@ -41,14 +42,34 @@ std::vector<FormField> FormFields(CommandContext& context, RangeRef range);
 int FirstEmptyRow(CommandContext& context, RangeRef range, const std::vector<FormField>& fields);
 std::string FieldValueText(CommandContext& context, CellRef cell);
 
-// Shows record `row` of `range` in the box titled `title` + " #" + number +
-// " of " + first empty row's number (or " ADD ? " at that row); stores what
-// the user changed. Returns the field the user chose (1-based), 0 after ESC.
-int ShowRecord(CommandContext& context, std::string_view title, RangeRef range,
-               const std::vector<FormField>& fields, int row, int choice);
+// The form's box: fewer than 9 fields one blank row apart, else on
+// consecutive rows; the top line on screen row 6 with fewer than 8 fields,
+// else row 4; the longest name plus the widest column plus 4 characters
+// wide (at most 78); each field edited in its column's width.
+FieldBoxForm FormLayout(const std::vector<FormField>& fields);
 
-// The form of a range: Enter on a field goes to the next field, past the
-// last one to the next record (up to the " ADD ? " row); ESC leaves.
+// Shows record `row` of `range` in the box titled `title` + " #" + number +
+// " of " + first empty row's number (or " ADD ? " at that row), starting on
+// field `choice` (1-based); stores what the user changed. Returns the key
+// that ended the box (see FieldBoxForm) with `choice` the field current at
+// its end.
+uint8_t ShowRecord(CommandContext& context, std::string_view title, RangeRef range,
+                   const std::vector<FormField>& fields, int row, int& choice);
+
+// The record a form's ending key leads to from `row`, and the field to start
+// on there: PgUp/PgDn the previous/next record on the same field, Ctrl-PgUp
+// the first record, Ctrl-PgDn the " ADD ? " row, Down past the last field
+// the next record's first field, Up before the first the previous record's
+// last field. Records run from `first_record` to `add_row`; a move beyond
+// either end stays on the record (Down and Up then stay on their field).
+struct FormPosition {
+  int row;
+  int choice;
+};
+FormPosition NextFormPosition(uint8_t key, FormPosition at, int first_record, int add_row,
+                              int field_count);
+
+// The form of a range until ESC.
 void RunRecordForm(CommandContext& context, std::string_view title, RangeRef range);
 
 MenuAfter FormCommand(CommandContext& context);          // 104

@@ -226,6 +226,7 @@ void Application::StartCommands() {
   s.window_services->graphics_adapter = s.start.display.graphics_adapter;
   s.window_services->ega_present = s.start.display.ega_present;
   s.commands->window_services = s.window_services.get();
+  s.dialogue->set_cell_entry([this](uint8_t first_key) { EnterCell(first_key); });
   s.dialogue->set_colour_chooser([this](uint8_t& colour, int mode, std::string_view name) {
     State& st = *state_;
     return RunColourChooser(screen_, keys_, *st.dialogue, *st.engine, colour, mode, name);

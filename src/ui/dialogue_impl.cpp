@@ -107,9 +107,21 @@ void DialogueImpl::ShowMessageBox(int line, std::string_view text) {
 }
 
 int DialogueImpl::EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width,
-                                int choice) {
+                                int choice, FieldBoxForm* form) {
   last_was_choice_ = false;
-  return prompts_.EditFieldsBox(title, fields, width, choice);
+  return prompts_.EditFieldsBox(title, fields, width, choice, form);
+}
+
+uint8_t DialogueImpl::ReadModeKey(std::string_view indicator) {
+  if (keys_ == nullptr || display_ == nullptr) return dialogue_key::kEsc;
+  display_->DrawPointer();
+  if (display_->mode_indicator() != indicator) display_->ShowModeIndicator(indicator);
+  return keys_->ReadKeyCode();
+}
+
+void DialogueImpl::EnterCellAtPointer(uint8_t first_key) {
+  last_was_choice_ = false;
+  if (cell_entry_) cell_entry_(first_key);
 }
 
 bool DialogueImpl::AdjustColumnWidth(int column, int start_width, int max_width,
@@ -157,6 +169,16 @@ void DisplaySheetWindow::GoTo(CellRef cell) {
   if (!cell.IsValid()) return;
   display_.SetPointer(cell.column, cell.row);
   display_.DrawPointer();
+}
+
+void DisplaySheetWindow::SetPointerBounds(RangeRef bounds) {
+  PointerBounds& limits = display_.pointer_bounds();
+  if (!bounds.IsSet() || !bounds.IsValid()) {
+    limits = PointerBounds{};
+    return;
+  }
+  const RangeRef r = bounds.Normalized();
+  limits = PointerBounds{r.first_column, r.first_row, r.last_column, r.last_row};
 }
 
 uint8_t DisplaySheetWindow::GlobalFormat() const {

@@ -69,8 +69,15 @@ class DialogueImpl : public Dialogue {
   int PickFromList(std::span<const std::string> items, int stride, std::string_view title) override;
   void ShowError(std::string_view message) override;
   void ShowMessageBox(int line, std::string_view text) override;
-  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width,
-                    int choice) override;
+  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width, int choice,
+                    FieldBoxForm* form = nullptr) override;
+  uint8_t ReadModeKey(std::string_view indicator) override;
+  void EnterCellAtPointer(uint8_t first_key) override;
+  // The cell entry of READY mode that EnterCellAtPointer runs. Empty:
+  // nothing is entered.
+  void set_cell_entry(std::function<void(uint8_t first_key)> entry) {
+    cell_entry_ = std::move(entry);
+  }
   bool AdjustColumnWidth(int column, int start_width, int max_width,
                          const std::function<void(int width)>& apply) override;
   bool CommandDone() const override;
@@ -82,6 +89,7 @@ class DialogueImpl : public Dialogue {
   std::function<bool(uint8_t&, int, std::string_view)> colour_chooser_;
   MenuRunner& menus_;
   std::function<std::string(int)> message_entry_;
+  std::function<void(uint8_t)> cell_entry_;
   std::unique_ptr<FileBrowser> browser_;
   KeyInput* keys_ = nullptr;
   WorksheetDisplay* display_ = nullptr;
@@ -101,6 +109,7 @@ class DisplaySheetWindow : public SheetWindow {
 
   CellRef CurrentCell() const override;
   void GoTo(CellRef cell) override;
+  void SetPointerBounds(RangeRef bounds) override;
   uint8_t GlobalFormat() const override;
   void SetGlobalFormat(uint8_t format) override;
   int GlobalWidth() const override;

@@ -126,8 +126,11 @@ class Prompts {
   // chooses a field without a value slot at once; Enter chooses the current
   // field; the edit keys (printable keys, F2, Backspace, Del) edit its value
   // in place, cut to `width`. Returns the field chosen (1-based), 0 after
-  // ESC; `choice` is the field current at the start.
-  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width, int choice);
+  // ESC; `choice` is the field current at the start. With `form` the box
+  // is a record form (commands/dialogue.h): its layout, top line and
+  // indicator, and the ending key given back in it.
+  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width, int choice,
+                    FieldBoxForm* form = nullptr);
 
   // The interactive column width (see commands/dialogue.h).
   bool AdjustColumnWidth(int column, int start_width, int max_width,

@@ -131,7 +131,9 @@ class ScriptedDialogue : public Dialogue {
   }
   void ShowError(std::string_view message) override { errors.emplace_back(message); }
   void ShowMessageBox(int, std::string_view) override {}
-  int EditFieldsBox(std::string_view, std::span<BoxField>, int, int) override { return 0; }
+  int EditFieldsBox(std::string_view, std::span<BoxField>, int, int, FieldBoxForm*) override {
+    return 0;
+  }
   bool AdjustColumnWidth(int column, int start_width, int max_width,
                          const std::function<void(int)>& apply) override {
     width_column = column;
@@ -206,6 +208,9 @@ class FakeWindow : public SheetWindow {
   }
   void WindowsReloaded() override { ++reloads; }
   void ClearControlPanel() override {}
+  // Every SetPointerBounds, in order (an unset range: the whole sheet).
+  std::vector<RangeRef> bounds_set;
+  void SetPointerBounds(RangeRef bounds) override { bounds_set.push_back(bounds); }
   int reloads = 0;
   void TakeScreen() override { ++views; }
   void GiveBackScreen() override { --views; }

@@ -8,25 +8,35 @@
 
 namespace planix {
 
-// A dialogue whose field boxes are scripted: each box records its title and
-// fields, applies the next edits (field index -> new value) and answers the
-// next choice (0 = ESC; none left: ESC).
+// A dialogue whose field boxes are scripted: each box records its title,
+// fields, starting field and form, applies the next edits (field index ->
+// new value) and ends on the answer's field with its key (choice 0: ESC;
+// none left: ESC).
 struct FormDialogue : ScriptedDialogue {
   struct Answer {
     int choice = 0;
     std::vector<std::pair<size_t, std::string>> edits;
+    uint8_t key = dialogue_key::kDown;  // a form's ending key
   };
   std::deque<Answer> boxes;
   std::vector<std::string> titles;
   std::vector<std::vector<BoxField>> shown;
+  std::vector<int> starts;  // the field each box started on
+  std::vector<FieldBoxForm> layouts;
 
-  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int, int) override {
+  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int, int choice,
+                    FieldBoxForm* form) override {
     titles.emplace_back(title);
     shown.emplace_back(fields.begin(), fields.end());
-    if (boxes.empty()) return 0;
-    Answer answer = boxes.front();
-    boxes.pop_front();
+    starts.push_back(choice);
+    if (form != nullptr) layouts.push_back(*form);
+    Answer answer;
+    if (!boxes.empty()) {
+      answer = boxes.front();
+      boxes.pop_front();
+    }
     for (auto& [index, value] : answer.edits) fields[index].value = value;
+    if (form != nullptr) form->end_key = answer.choice == 0 ? dialogue_key::kEsc : answer.key;
     return answer.choice;
   }
 };

@@ -25,8 +25,8 @@ class FormDialogue : public ScriptedDialogue {
   std::vector<std::string> colour_names;
   std::deque<std::optional<uint8_t>> colours;
 
-  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width,
-                    int) override {
+  int EditFieldsBox(std::string_view title, std::span<BoxField> fields, int width, int,
+                    FieldBoxForm*) override {
     asked.emplace_back(title);
     shown.emplace_back(fields.begin(), fields.end());
     widths.push_back(width);

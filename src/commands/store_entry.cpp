@@ -469,8 +469,12 @@ void EntryStore::StoreTextLine(std::string_view line, int row, int first_column)
       entry.assign(1, '\'');
       entry += field;
       StoreEntry(entry, cell);
-    } else {
-      StoreEntry(field, cell);
+    } else if (StoreEntry(field, cell) == EntryOutcome::kParseError) {
+      // No editor to go back to: a field that starts like a formula but is
+      // none ("1.2.3", "@FOO", "+") is kept as a label, so no text is lost.
+      entry.assign(1, static_cast<char>(store_.default_label_prefix()));
+      entry += field;
+      StoreEntry(entry, cell);
     }
     ++column;
     if (i < line.size() && is_separator(line[i])) ++i;

@@ -121,6 +121,8 @@ class EntryStore {
   //   - characters between double quotes belong to the field, and a field
   //     with quotes is stored as a label with the "'" prefix;
   //   - an empty field becomes "'", an empty label;
+  //   - any other field is entered as typed; one that would be a formula
+  //     but does not compile becomes a label with the default prefix;
   //   - one separator after a field is skipped.
   // Fields past column IV are dropped.
   void StoreTextLine(std::string_view line, int row, int first_column);

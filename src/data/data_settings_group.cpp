@@ -26,14 +26,10 @@ SortKey ReadKey(std::span<const uint8_t> data, size_t at) {
 }  // namespace
 
 DataSettingsGroup::DataSettingsGroup(DataSettings& settings, WksSettingsRegistry& registry)
-    : settings_(settings), registry_(registry) {
-  for (uint8_t op : {wks::kTable, wks::kQuery, wks::kSortRange, wks::kSortKey1, wks::kSortKey2}) {
-    registry_.Claim(WksPart::kStandard, op, *this);
-  }
-  registry_.Claim(WksPart::kExtension, wks::kExtSortKeys, *this);
-}
-
-DataSettingsGroup::~DataSettingsGroup() { registry_.Release(*this); }
+    : ClaimingWksSettingsGroup(
+          registry, {wks::kTable, wks::kQuery, wks::kSortRange, wks::kSortKey1, wks::kSortKey2},
+          {wks::kExtSortKeys}),
+      settings_(settings) {}
 
 void DataSettingsGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& out) {
   const SortSettings& sort = settings_.sort;

@@ -22,12 +22,9 @@
 
 namespace planix {
 
-class DataSettingsGroup final : public WksSettingsGroup {
+class DataSettingsGroup final : public ClaimingWksSettingsGroup {
  public:
   DataSettingsGroup(DataSettings& settings, WksSettingsRegistry& registry);
-  ~DataSettingsGroup() override;
-  DataSettingsGroup(const DataSettingsGroup&) = delete;
-  DataSettingsGroup& operator=(const DataSettingsGroup&) = delete;
 
   void Write(WksPart part, uint8_t opcode, WksRecordWriter& out) override;
   void Read(WksPart part, uint8_t opcode, std::span<const uint8_t> data,
@@ -36,7 +33,6 @@ class DataSettingsGroup final : public WksSettingsGroup {
 
  private:
   DataSettings& settings_;
-  WksSettingsRegistry& registry_;
 };
 
 }  // namespace planix

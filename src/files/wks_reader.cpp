@@ -209,28 +209,16 @@ class Loader {
       return true;
     }
     const uint8_t* value = d.data() + h.size;
-    const size_t declared = FieldWord(d, h.size + 8);
-    const size_t available = d.size() - fixed;
-    const size_t size = std::min(declared, available);
-    std::span<const uint8_t> file_code = d.subspan(fixed, size);
-    if (std::find(file_code.begin(), file_code.end(), opcode::kEnd) == file_code.end()) {
-      ++report_.damaged;  // no end at all: nothing that could be a formula
+    FileFormulaCode read = ReadFileFormulaCode(d, h.size + 8, in_.engine.opcodes());
+    if (read.status == FileCodeStatus::kNoEnd) {
+      ++report_.damaged;
       return true;
     }
-    bool damaged = declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex);
-    FormulaCode code;
-    if (!damaged) {
-      std::array<uint8_t, kMaxCodeBytes> counted{};
-      counted[0] = static_cast<uint8_t>(size + 1);
-      std::copy(file_code.begin(), file_code.end(), counted.begin() + 2);
-      code = FormulaCode::FromBytes(std::span<const uint8_t>(counted.data(), size + 2));
-      const OpcodeTable& table = in_.engine.opcodes();
-      damaged = !NumbersToMemoryForm(code, table) || VerifyCode(code, table) != VerifyStatus::kOk;
-    }
+    FormulaCode& code = read.code;
     FormulaInit init;
     init.kind = CellKind::kNumberFormula;
     init.file_form = true;
-    if (damaged) {
+    if (read.status == FileCodeStatus::kDamaged) {
       ++report_.damaged;
       code = FormulaCode::Err();
       init.error = true;

@@ -63,4 +63,14 @@ std::vector<uint8_t> WksSettingsRegistry::WriteOrder(WksPart part) const {
   return order;
 }
 
+ClaimingWksSettingsGroup::ClaimingWksSettingsGroup(WksSettingsRegistry& registry,
+                                                   std::initializer_list<uint8_t> standard,
+                                                   std::initializer_list<uint8_t> extension)
+    : registry_(registry) {
+  for (uint8_t opcode : standard) registry_.Claim(WksPart::kStandard, opcode, *this);
+  for (uint8_t opcode : extension) registry_.Claim(WksPart::kExtension, opcode, *this);
+}
+
+ClaimingWksSettingsGroup::~ClaimingWksSettingsGroup() { registry_.Release(*this); }
+
 }  // namespace planix

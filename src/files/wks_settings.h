@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -57,6 +58,24 @@ class WksSettingsGroup {
   virtual void BeginLoad() {}
   // The whole file was read; `extension_part` tells whether it had one.
   virtual void EndLoad(bool extension_part) { (void)extension_part; }
+};
+
+class WksSettingsRegistry;
+
+// A group that claims its opcodes when it is made and gives them all up when
+// it goes, so a subsystem's group lives exactly as long as its settings.
+class ClaimingWksSettingsGroup : public WksSettingsGroup {
+ public:
+  ClaimingWksSettingsGroup(const ClaimingWksSettingsGroup&) = delete;
+  ClaimingWksSettingsGroup& operator=(const ClaimingWksSettingsGroup&) = delete;
+  ~ClaimingWksSettingsGroup() override;
+
+ protected:
+  ClaimingWksSettingsGroup(WksSettingsRegistry& registry, std::initializer_list<uint8_t> standard,
+                           std::initializer_list<uint8_t> extension = {});
+
+ private:
+  WksSettingsRegistry& registry_;
 };
 
 class WksSettingsRegistry {

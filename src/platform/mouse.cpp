@@ -43,4 +43,30 @@ void Mouse::SetPosition(int x, int y) {
   y_ = std::clamp(y, min_y_, max_y_);
 }
 
+void MouseQueue::Push(int x, int y, uint8_t buttons) {
+  if (!queue_.empty()) {
+    const State& last = queue_.back();
+    if (last.x == x && last.y == y && last.buttons == buttons) return;
+  }
+  queue_.push_back({x, y, buttons});
+}
+
+bool MouseQueue::Apply(Mouse& mouse, bool from_poll, Clock::time_point now) {
+  bool applied = false;
+  while (!queue_.empty()) {
+    const State state = queue_.front();
+    const uint8_t before = mouse.Buttons();
+    if (from_poll && (before & ~state.buttons) != 0 && now - press_applied_at_ < kClickHold) {
+      break;
+    }
+    queue_.pop_front();
+    mouse.SetPosition(state.x, state.y);
+    mouse.SetButtons(state.buttons);
+    applied = true;
+    if ((state.buttons & ~before) != 0) press_applied_at_ = now;
+    if (state.buttons != before) break;
+  }
+  return applied;
+}
+
 }  // namespace planix

@@ -4,7 +4,9 @@
 // into the text cells.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 
 namespace planix {
 
@@ -52,6 +54,34 @@ class Mouse {
   uint8_t text_xor_mask_ = 0x7C;
   int char_height_ = 8;
   int mickey_h_ = 4, mickey_v_ = 8;
+};
+
+// The button states a front end received, handed to the driver so that a
+// program that looks at the level of the buttons sees every change:
+//   - a change of the buttons ends a step: a press and its release that came
+//     together are applied by two looks, so neither a click nor a second
+//     click of a double click folds away; moves alone are folded;
+//   - a poll applies a release only once the press has been down kClickHold,
+//     because the program that took the press as input polls again to learn
+//     which button it was; a wait for input applies it at once.
+class MouseQueue {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kClickHold = std::chrono::milliseconds(100);
+
+  // A position in driver pixels; the same state as the last queued is dropped.
+  void Push(int x, int y, uint8_t buttons);
+  // True when any state was applied.
+  bool Apply(Mouse& mouse, bool from_poll, Clock::time_point now = Clock::now());
+  void Clear() { queue_.clear(); }
+
+ private:
+  struct State {
+    int x, y;
+    uint8_t buttons;
+  };
+  std::deque<State> queue_;
+  Clock::time_point press_applied_at_{};
 };
 
 }  // namespace planix

@@ -523,7 +523,7 @@ void TerminalFrontEnd::ShowCursor(const Machine& machine) {
   wmove(stdscr, row, col);
 }
 
-bool TerminalFrontEnd::ReadInput(Machine& machine, int wait_ms) {
+bool TerminalFrontEnd::ReadInput(Machine& machine, int wait_ms, bool from_poll) {
   std::vector<TerminalInput> inputs;
   if (decoder_.Pending()) {
     auto since =
@@ -553,11 +553,12 @@ bool TerminalFrontEnd::ReadInput(Machine& machine, int wait_ms) {
       SteadyClock::now() - last_byte_at_ >= std::chrono::milliseconds(escape_delay_ms_)) {
     decoder_.Timeout(inputs);
   }
-  Deliver(machine, inputs);
+  Deliver(machine, inputs, from_poll);
   return !inputs.empty();
 }
 
-void TerminalFrontEnd::Deliver(Machine& machine, const std::vector<TerminalInput>& inputs) {
+void TerminalFrontEnd::Deliver(Machine& machine, const std::vector<TerminalInput>& inputs,
+                               bool from_poll) {
   for (const TerminalInput& in : inputs) {
     switch (in.kind) {
       case TerminalInput::Kind::kKey:
@@ -567,32 +568,22 @@ void TerminalFrontEnd::Deliver(Machine& machine, const std::vector<TerminalInput
         machine.keyboard().ToggleShiftBit(in.lock_bit);
         break;
       case TerminalInput::Kind::kMouse:
-        mouse_queue_.push_back({in.col, in.row, in.buttons});
+        mouse_queue_.Push(in.col * 8, in.row * std::max(machine.mouse().CharHeight(), 1),
+                          in.buttons);
         break;
     }
   }
-  ApplyMouseStates(machine);
+  ApplyMouseStates(machine, from_poll);
 }
 
-bool TerminalFrontEnd::ApplyMouseStates(Machine& machine) {
-  Mouse& mouse = machine.mouse();
-  bool applied = false;
-  while (!mouse_queue_.empty()) {
-    MouseState state = mouse_queue_.front();
-    mouse_queue_.pop_front();
-    const uint8_t before = mouse.Buttons();
-    mouse.SetPosition(state.col * 8, state.row * std::max(mouse.CharHeight(), 1));
-    mouse.SetButtons(state.buttons);
-    applied = true;
-    if ((state.buttons & ~before) != 0) break;  // a new press: seen before anything later
-  }
-  return applied;
+bool TerminalFrontEnd::ApplyMouseStates(Machine& machine, bool from_poll) {
+  return mouse_queue_.Apply(machine.mouse(), from_poll);
 }
 
 void TerminalFrontEnd::WaitForInput(Machine& machine, int timeout_ms) {
   if (suspended_) return;
   Present(machine);
-  if (ApplyMouseStates(machine)) return;
+  if (ApplyMouseStates(machine, false)) return;
   const SteadyClock::time_point deadline =
       SteadyClock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   for (;;) {
@@ -602,7 +593,7 @@ void TerminalFrontEnd::WaitForInput(Machine& machine, int timeout_ms) {
           0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now())
                  .count()));
     }
-    if (ReadInput(machine, wait)) return;
+    if (ReadInput(machine, wait, false)) return;
     if (Signals().resized != 0) Present(machine);
     if (timeout_ms >= 0 && SteadyClock::now() >= deadline) return;
   }
@@ -612,8 +603,8 @@ void TerminalFrontEnd::Poll(Machine& machine) {
   if (suspended_) return;
   // Long jobs poll instead of waiting; their progress is shown from here.
   if (SteadyClock::now() - last_present_at_ >= kPollPresentInterval) Present(machine);
-  if (ApplyMouseStates(machine)) return;
-  ReadInput(machine, 0);
+  if (ApplyMouseStates(machine, true)) return;
+  ReadInput(machine, 0, true);
 }
 
 void TerminalFrontEnd::Bell() {
@@ -644,7 +635,7 @@ void TerminalFrontEnd::ResumeAfterChild() {
   WriteRaw(kMouseOn);
   // Whatever the child left unread is not ours to decode.
   decoder_ = TerminalKeyDecoder();
-  mouse_queue_.clear();
+  mouse_queue_.Clear();
 }
 
 void TerminalFrontEnd::WriteRaw(const std::string& bytes) {

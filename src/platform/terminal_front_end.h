@@ -38,12 +38,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/front_end.h"
 #include "platform/machine_options.h"
+#include "platform/mouse.h"
 #include "platform/terminal_keys.h"
 
 struct screen;  // ncurses' SCREEN
@@ -78,10 +78,6 @@ class TerminalFrontEnd : public FrontEnd {
 
  private:
   enum class ColourMode : uint8_t { kNone, k8, k16, k256 };
-  struct MouseState {
-    int col, row;
-    uint8_t buttons;
-  };
 
   void Start(std::FILE* out, std::FILE* in, const char* term);
   void SetUpColours();
@@ -95,11 +91,10 @@ class TerminalFrontEnd : public FrontEnd {
 
   // Reads what the terminal sent within `wait_ms` (0: only what is there),
   // decodes it and hands it to the machine. True when anything was handed.
-  bool ReadInput(Machine& machine, int wait_ms);
-  void Deliver(Machine& machine, const std::vector<TerminalInput>& inputs);
-  // Applies queued mouse states up to and including the next new press, so a
-  // click that came with its release in one read is seen down at least once.
-  bool ApplyMouseStates(Machine& machine);
+  bool ReadInput(Machine& machine, int wait_ms, bool from_poll);
+  void Deliver(Machine& machine, const std::vector<TerminalInput>& inputs, bool from_poll);
+  // `from_poll`: the program polls rather than waits (MouseQueue).
+  bool ApplyMouseStates(Machine& machine, bool from_poll);
   void WriteRaw(const std::string& bytes);
 
   bool quiet_ = false;
@@ -115,7 +110,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   TerminalKeyDecoder decoder_;
   std::chrono::steady_clock::time_point last_byte_at_{};
-  std::deque<MouseState> mouse_queue_;
+  MouseQueue mouse_queue_;
 
   ColourMode colour_mode_ = ColourMode::kNone;
   std::array<short, 256> pairs_{};  // by PC foreground * 16 + background; 0 until made

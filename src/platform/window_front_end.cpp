@@ -18,7 +18,6 @@ namespace {
 
 using WindowClock = std::chrono::steady_clock;
 constexpr auto kWindowPollPresent = std::chrono::milliseconds(40);
-constexpr auto kWindowClickHold = std::chrono::milliseconds(100);
 constexpr int kStartScale = 2;
 
 uint8_t SdlButtons(uint32_t state) {
@@ -145,42 +144,17 @@ void WindowFrontEnd::SyncModifiers(Machine& machine, uint16_t mods) {
 void WindowFrontEnd::MouseAt(Machine& machine, int window_x, int window_y, uint8_t buttons) {
   const int ix = std::clamp((window_x - offset_x_) / std::max(scale_, 1), 0, image_w_ - 1);
   const int iy = std::clamp((window_y - offset_y_) / std::max(scale_, 1), 0, image_h_ - 1);
-  MouseState state{ix, iy, buttons};
+  int x = ix, y = iy;
   if (!graphics_) {
     // In text cells, as the terminal reports the mouse.
-    state.x = ix / 8 * 8;
-    state.y = iy / std::max(char_height_, 1) * std::max(machine.mouse().CharHeight(), 1);
+    x = ix / 8 * 8;
+    y = iy / std::max(char_height_, 1) * std::max(machine.mouse().CharHeight(), 1);
   }
-  if (!mouse_queue_.empty()) {
-    const MouseState& last = mouse_queue_.back();
-    if (last.x == state.x && last.y == state.y && last.buttons == state.buttons) return;
-  }
-  mouse_queue_.push_back(state);
+  mouse_queue_.Push(x, y, buttons);
 }
 
 bool WindowFrontEnd::ApplyMouseStates(Machine& machine, bool from_poll) {
-  Mouse& mouse = machine.mouse();
-  bool applied = false;
-  while (!mouse_queue_.empty()) {
-    const MouseState state = mouse_queue_.front();
-    const uint8_t before = mouse.Buttons();
-    // A click that came whole: the program that took the press as a key
-    // polls the button once more to learn which it was, so a poll sees the
-    // release only once the press has been down a while (a wait at once).
-    if (from_poll && (before & ~state.buttons) != 0 &&
-        WindowClock::now() - press_applied_at_ < kWindowClickHold) {
-      break;
-    }
-    mouse_queue_.pop_front();
-    mouse.SetPosition(state.x, state.y);
-    mouse.SetButtons(state.buttons);
-    applied = true;
-    if ((state.buttons & ~before) != 0) {
-      press_applied_at_ = WindowClock::now();
-      break;  // a new press is seen before its release
-    }
-  }
-  return applied;
+  return mouse_queue_.Apply(machine.mouse(), from_poll);
 }
 
 bool WindowFrontEnd::Handle(Machine& machine, const SDL_Event& event) {

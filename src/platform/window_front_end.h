@@ -16,11 +16,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/front_end.h"
 #include "platform/machine_options.h"
+#include "platform/mouse.h"
 #include "platform/terminal_keys.h"
 #include "platform/window_keys.h"
 
@@ -50,11 +50,6 @@ class WindowFrontEnd : public FrontEnd {
   static constexpr char kCloseKeys[] = "\x1b\x1b\x1b\x1b\x1b\x1b/Q";
 
  private:
-  struct MouseState {
-    int x, y;  // driver pixels
-    uint8_t buttons;
-  };
-
   // Handles one event; true when it gave the machine input.
   bool Handle(Machine& machine, const SDL_Event& event);
   void FeedBytes(Machine& machine, const std::string& bytes);
@@ -71,8 +66,7 @@ class WindowFrontEnd : public FrontEnd {
   bool eat_text_ = false;
   bool locks_synced_ = false;
   uint8_t buttons_ = 0;
-  std::deque<MouseState> mouse_queue_;
-  std::chrono::steady_clock::time_point press_applied_at_{};
+  MouseQueue mouse_queue_;
 
   // Where the picture sits in the window, to map the mouse back.
   int scale_ = 1;

@@ -11,8 +11,6 @@ namespace planix {
 
 namespace {
 
-constexpr std::array<uint8_t, 6> kOpcodes = {wks::kPrintRange, wks::kFooter,  wks::kHeader,
-                                             wks::kSetup,      wks::kMargins, wks::kBorders};
 constexpr size_t kMarginsBytes = 10;
 constexpr size_t kBordersBytes = 16;
 
@@ -31,13 +29,9 @@ void WriteText(WksRecordWriter& out, uint8_t opcode, const std::string& text) {
 }  // namespace
 
 PrintFileGroup::PrintFileGroup(PrintSession& session, WksSettingsRegistry& registry)
-    : session_(session), registry_(registry) {
-  for (uint8_t opcode : kOpcodes) registry_.Claim(WksPart::kStandard, opcode, *this);
-}
-
-PrintFileGroup::~PrintFileGroup() {
-  registry_.Release(*this);
-}
+    : ClaimingWksSettingsGroup(registry, {wks::kPrintRange, wks::kFooter, wks::kHeader,
+                                          wks::kSetup, wks::kMargins, wks::kBorders}),
+      session_(session) {}
 
 void PrintFileGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& out) {
   if (part != WksPart::kStandard) return;

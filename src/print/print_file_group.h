@@ -15,12 +15,9 @@ namespace planix {
 
 class PrintSession;
 
-class PrintFileGroup final : public WksSettingsGroup {
+class PrintFileGroup final : public ClaimingWksSettingsGroup {
  public:
   PrintFileGroup(PrintSession& session, WksSettingsRegistry& registry);
-  ~PrintFileGroup() override;
-  PrintFileGroup(const PrintFileGroup&) = delete;
-  PrintFileGroup& operator=(const PrintFileGroup&) = delete;
 
   void Write(WksPart part, uint8_t opcode, WksRecordWriter& out) override;
   void Read(WksPart part, uint8_t opcode, std::span<const uint8_t> data,
@@ -28,7 +25,6 @@ class PrintFileGroup final : public WksSettingsGroup {
 
  private:
   PrintSession& session_;
-  WksSettingsRegistry& registry_;
 };
 
 }  // namespace planix

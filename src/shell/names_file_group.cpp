@@ -17,11 +17,7 @@ int16_t WordAt(std::span<const uint8_t> data, size_t at) {
 }  // namespace
 
 NamesFileGroup::NamesFileGroup(RangeNameTable& names, WksSettingsRegistry& registry)
-    : names_(names), registry_(registry) {
-  registry_.Claim(WksPart::kStandard, wks::kName, *this);
-}
-
-NamesFileGroup::~NamesFileGroup() { registry_.Release(*this); }
+    : ClaimingWksSettingsGroup(registry, {wks::kName}), names_(names) {}
 
 void NamesFileGroup::Write(WksPart part, uint8_t opcode, WksRecordWriter& out) {
   if (part != WksPart::kStandard || opcode != wks::kName) return;

@@ -12,12 +12,9 @@
 
 namespace planix {
 
-class NamesFileGroup final : public WksSettingsGroup {
+class NamesFileGroup final : public ClaimingWksSettingsGroup {
  public:
   NamesFileGroup(RangeNameTable& names, WksSettingsRegistry& registry);
-  ~NamesFileGroup() override;
-  NamesFileGroup(const NamesFileGroup&) = delete;
-  NamesFileGroup& operator=(const NamesFileGroup&) = delete;
 
   void Write(WksPart part, uint8_t opcode, WksRecordWriter& out) override;
   void Read(WksPart part, uint8_t opcode, std::span<const uint8_t> data,
@@ -26,7 +23,6 @@ class NamesFileGroup final : public WksSettingsGroup {
 
  private:
   RangeNameTable& names_;
-  WksSettingsRegistry& registry_;
 };
 
 }  // namespace planix

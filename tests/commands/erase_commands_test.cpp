@@ -1,5 +1,6 @@
 #include "commands/erase_commands.h"
 
+#include "../files/files_fixture.h"
 #include "command_fixture.h"
 #include "commands/quit_command.h"
 #include "store/cell_record.h"
@@ -93,6 +94,24 @@ TEST_F(CommandFixture, EraseWorksheetUsesTheApplicationsReset) {
   EraseWorksheetCommand(context);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(window.resets, 0);
+}
+
+// After an erase the sheet is nobody's file: a link to the file it came
+// from is an ordinary link, fetched like any other.
+TEST_F(CommandFixture, EraseWorksheetForgetsTheFileName) {
+  ScratchDir scratch;
+  DosFiles dos{DosFiles::DriveMap{{'D', scratch.path()}}, scratch.path()};
+  WorksheetFiles files{store, engine, errors, dos};
+  context.files = &files;
+  Number(At(0, 4), 5);
+  ASSERT_EQ(files.Save("D:\\SELF.WKS", ExistingFile::kReplace), FileOutcome::kDone);
+  ASSERT_EQ(files.current_name(), "D:\\SELF.WKS");
+  dialogue.choices = {2};
+  EraseWorksheetCommand(context);
+  EXPECT_EQ(files.current_name(), "");
+  context.entry.StoreEntry("@LINK(\"self>A5\")", At(0, 0));
+  EXPECT_EQ(files.FetchLinks(), 1);
+  EXPECT_EQ(store.ValueAt(At(0, 0)), 5);
 }
 
 TEST_F(CommandFixture, QuitOnlyOnYes) {

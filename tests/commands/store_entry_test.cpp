@@ -341,6 +341,19 @@ TEST(StoreTextLine, FieldsGoIntoSuccessiveCells) {
   }
 }
 
+// Nothing the line holds is lost: a field that starts like a number or a
+// formula but compiles as neither is kept as text, with the default prefix.
+TEST(StoreTextLine, FieldsThatAreNoFormulaBecomeLabels) {
+  Sheet sheet;
+  sheet.entry.StoreTextLine("1.2.3 @NOSUCH(1) + 4 (1", 0, 0);
+  const char* expected[] = {"'1.2.3", "'@NOSUCH", "=(1)", "'+", "#4.000000", "'(1"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(sheet.Text(At(i, 0)), expected[i]) << "field " << i;
+  sheet.store.set_default_label_prefix('^');
+  sheet.entry.StoreTextLine("2..5", 1, 0);
+  EXPECT_EQ(sheet.Text(At(0, 1)), "^2..5");
+  EXPECT_EQ(sheet.store.CheckStore(), "");
+}
+
 TEST(StoreTextLine, StopsAtTheLastColumn) {
   Sheet sheet;
   sheet.entry.StoreTextLine("1 2 3 4", 0, 254);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -176,8 +177,25 @@ TEST_F(TerminalFrontEndTest, ClickWithItsReleaseInOneReadIsSeenDown) {
   EXPECT_EQ(mouse.Buttons(), Mouse::kLeft);
   EXPECT_EQ(mouse.X(), 4 * 8);
   EXPECT_EQ(mouse.Y(), 2 * 14);
+  // The program polls again at once to learn which button it was: still down.
   front_end_->Poll(machine_);
+  EXPECT_EQ(mouse.Buttons(), Mouse::kLeft);
+  front_end_->WaitForInput(machine_, 0);
   EXPECT_EQ(mouse.Buttons(), 0);
+}
+
+// A program that reads the button level once per wait sees every click of a
+// double click that came in one read: each change of the buttons is a step
+// of its own.
+TEST_F(TerminalFrontEndTest, DoubleClickInOneReadShowsTwoPresses) {
+  Mouse& mouse = machine_.mouse();
+  Type("\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<0;5;3M\x1b[<0;5;3m");
+  std::vector<int> levels;  // the level after each wait, repeats folded
+  for (int i = 0; i < 20 && levels.size() < 4; ++i) {
+    front_end_->WaitForInput(machine_, 100);
+    if (levels.empty() || levels.back() != mouse.Buttons()) levels.push_back(mouse.Buttons());
+  }
+  EXPECT_EQ(levels, (std::vector<int>{Mouse::kLeft, 0, Mouse::kLeft, 0}));
 }
 
 // What a terminal type gets: refused without cursor addressing; on the way

@@ -17,6 +17,7 @@
 #include "graph/chart_data.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_menu_words.h"
+#include "graph/graph_overlay.h"
 #include "graph/graph_plot.h"
 #include "graph/graph_printing.h"
 #include "graph/graph_state.h"
@@ -154,7 +155,9 @@ void WritePicFile(CommandContext& context) {
     return;
   }
   context.dialogue.ShowMessageBox(0x11, "Creating " + path + " . . . ");
-  const std::vector<uint8_t> bytes = PicFileBytes(settings, data, OutputInternational(*context.graph));
+  const GraphOverlay overlay(*context.graph, context.store, OutputInternational(*context.graph));
+  const std::vector<uint8_t> bytes =
+      PicFileBytes(settings, data, OutputInternational(*context.graph), overlay.get());
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const bool written = dos.Write(handle, text) == DosError::kNone;
   const bool closed = dos.Close(handle) == DosError::kNone;
@@ -201,8 +204,9 @@ void PlotOnPrinter(CommandContext& context, ConfigBlock& config) {
   job.pitch_code = OkidataPitchCode(printing->Pitch(context));
   job.stop = [&context] { return context.jobs.BreakRequested(); };
   job.send = [printing](std::string_view bytes) { printing->Send(bytes); };
+  const GraphOverlay overlay(*context.graph, context.store, OutputInternational(*context.graph));
   const PlotResult result =
-      PlotChart(settings, data, OutputInternational(*context.graph), job);
+      PlotChart(settings, data, OutputInternational(*context.graph), job, overlay.get());
   message = printing->EndPlot(context, result.lines);
   if (result.outcome == PlotOutcome::kNoMemory) message = std::string(plot_message::kNoMemory);
   if (!message.empty()) context.dialogue.ShowError(message);

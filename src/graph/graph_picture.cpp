@@ -5,6 +5,7 @@
 
 #include "graph/chart_canvas.h"
 #include "graph/chart_data.h"
+#include "graph/graph_overlay.h"
 #include "graph/graph_state.h"
 #include "graph/named_graphs.h"
 #include "platform/video.h"
@@ -61,18 +62,9 @@ ChartOutcome DrawGraphPicture(Video& video, const GraphPictureRect& rect, bool c
   const GraphSettings settings = GraphPictureSettings(graph, name);
   const ChartData data = ReadChartData(store, settings, intl);
   if (ChartRangesMissing(settings, data)) return ChartOutcome::kNoRanges;
-  const int overlay = graph.overlay();
-  const int overlay_index = overlay & 0x7F;
-  std::optional<GraphSettings> overlay_settings;
-  ChartData overlay_data;
-  ChartOverlay chart_overlay;
+  const GraphOverlay overlay(graph, store, intl);
   ChartDrawOptions options;
-  if (overlay_index > 0 && overlay_index <= graph.named().count()) {
-    overlay_settings = graph.named().at(overlay_index).settings;
-    overlay_data = ReadChartData(store, *overlay_settings, intl);
-    chart_overlay = {&*overlay_settings, &overlay_data, (overlay & 0x80) != 0};
-    options.overlay = &chart_overlay;
-  }
+  options.overlay = overlay.get();
   PictureRectCanvas canvas(video, rect, colourful);
   return DrawChart(canvas, settings, data, intl, options);
 }

@@ -7,6 +7,7 @@
 #include "commands/sheet_window.h"
 #include "graph/chart_data.h"
 #include "graph/chart_draw.h"
+#include "graph/graph_overlay.h"
 #include "graph/graph_state.h"
 #include "platform/machine.h"
 #include "platform/video.h"
@@ -130,21 +131,12 @@ bool ViewGraph(CommandContext& context, const GraphSettings& settings) {
     return false;
   }
   // A named graph set for merging or splitting is drawn with it.
-  const int overlay = context.graph->overlay();
-  const int overlay_index = overlay & 0x7F;
-  std::optional<GraphSettings> overlay_settings;
-  ChartData overlay_data;
-  ChartOverlay chart_overlay;
-  if (overlay_index > 0 && overlay_index <= context.graph->named().count()) {
-    overlay_settings = context.graph->named().at(overlay_index).settings;
-    overlay_data = ReadChartData(context.store, *overlay_settings, screen->International());
-    chart_overlay = {&*overlay_settings, &overlay_data, (overlay & 0x80) != 0};
-  }
+  const GraphOverlay overlay(*context.graph, context.store, screen->International());
   FullScreenView view(context.window);
   ChartCanvas& canvas = screen->Enter();
   ChartDrawOptions options;
   options.stop_requested = [screen] { return screen->BreakRequested(); };
-  if (overlay_settings) options.overlay = &chart_overlay;
+  options.overlay = overlay.get();
   DrawChart(canvas, settings, data, screen->International(), options);
   screen->WaitKey();
   screen->Leave();

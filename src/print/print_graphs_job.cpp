@@ -10,6 +10,7 @@
 #include "commands/sheet_window.h"
 #include "files/worksheet_files.h"
 #include "graph/chart_data.h"
+#include "graph/graph_overlay.h"
 #include "graph/graph_plot.h"
 #include "graph/graph_state.h"
 #include "graph/graph_view.h"
@@ -207,7 +208,8 @@ std::string PrintWithGraphs(CommandContext& context, PrintSession& session) {
         session.Send(start);
         job.feed = [&beside](int units, std::string& out) { (*beside)(units, out); };
       }
-      const PlotResult result = PlotChart(drawn, data, *intl, job);
+      const GraphOverlay overlay(*context.graph, context.store, *intl);
+      const PlotResult result = PlotChart(drawn, data, *intl, job, overlay.get());
       if (result.outcome == PlotOutcome::kNoMemory || result.outcome == PlotOutcome::kNotPrinter ||
           result.outcome == PlotOutcome::kNoRanges) {
         if (beside) session.Send("\r\n");  // the line's text went out with CR only

@@ -219,7 +219,10 @@ int Prompts::EditFieldsBox(std::string_view title, std::span<BoxField> fields, i
     const int field_width = widths[static_cast<size_t>(current)];
     // Typing replaces the value; F2, Backspace and Del work on it.
     std::string value = key >= 32 ? std::string() : field.value;
-    ScopedMaxEntryLength length(edit_line_, field_width);
+    // New text stops at the field's width; a stored value that is already
+    // longer (a label wider than its column) is edited whole, never cut.
+    const int limit = std::max(field_width, static_cast<int>(value.size()));
+    ScopedMaxEntryLength length(edit_line_, limit);
     edit_line_.set_edit_mode(key == key::kEdit);
     edit_line_.set_cursor(static_cast<int>(value.size()));
     const std::string indicator = display_.mode_indicator();
@@ -232,9 +235,7 @@ int Prompts::EditFieldsBox(std::string_view title, std::span<BoxField> fields, i
     edit_line_.set_edit_mode(false);
     if (display_.mode_indicator() != indicator) display_.ShowModeIndicator(indicator);
     if (end != key::kEsc) {
-      if (static_cast<int>(value.size()) > field_width) {
-        value.resize(static_cast<size_t>(field_width));
-      }
+      if (static_cast<int>(value.size()) > limit) value.resize(static_cast<size_t>(limit));
       field.value = std::move(value);
     }
     draw_field(current, true);

@@ -137,6 +137,17 @@ TEST_F(FormBox, LettersEditTheCurrentFieldAndTheEditEndsLikeAMove) {
   EXPECT_EQ(fields[0].value, "zed");
 }
 
+// A stored value wider than its field (a label longer than its column) is
+// edited whole: F2 and Backspace take one character off, nothing more.
+TEST_F(FormBox, AValueWiderThanItsFieldIsNeverCut) {
+  fields[0].value = "Annabel Lee";  // NAME's width is 5
+  Extended(scan::kF2);
+  machine.keyboard().Push(0x0E08);  // Backspace
+  Extended(scan::kPgDn);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(fields[0].value, "Annabel Le");
+}
+
 TEST_F(FormBox, ShowsItsLayoutTopLineAndIndicatorAndPutsThemBack) {
   display.ShowModeIndicator(" READY!");
   const std::string before = Screen();

@@ -5,11 +5,10 @@
 
 namespace planix {
 
-FileCodeScan ScanFileCode(FormulaCode& code, CellRef base, const OpcodeTable& table) {
+FileCodeScan ScanFileCode(uint8_t* bytes, CellRef base, const OpcodeTable& table) {
   FileCodeScan scan;
-  const int n = code.end_index();
-  if (n < 2 || n > kMaxEndIndex || code[1] != 0 || !code.HasEnd()) return scan;
-  uint8_t* bytes = code.data();
+  const int n = bytes[0];
+  if (n < 2 || n > kMaxEndIndex || bytes[1] != 0 || bytes[n] != opcode::kEnd) return scan;
   int depth = 0;
   auto take = [&](int popped) {
     if (depth < popped) return false;
@@ -20,7 +19,12 @@ FileCodeScan ScanFileCode(FormulaCode& code, CellRef base, const OpcodeTable& ta
     FileCodeReference& r = scan.references[scan.reference_count++];
     r.operand = static_cast<uint8_t>(at);
     r.role = role;
-    r.target = DecodeFileReference(ReadU16(bytes + at), ReadU16(bytes + at + 2), base);
+    const FileReference t = DecodeFileReference(ReadU16(bytes + at), ReadU16(bytes + at + 2), base);
+    r.valid = t.valid;
+    r.column_absolute = t.column_absolute;
+    r.row_absolute = t.row_absolute;
+    r.column = t.cell.column;
+    r.row = t.cell.row;
   };
   bool ended = false;
   for (int pos = 2; pos <= n && !ended;) {

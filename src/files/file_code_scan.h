@@ -5,7 +5,7 @@
 // the references are resolved and entered from the list this gives.
 //
 // The code is the counted form (byte 0 = n, byte 1 = 0, the file's code from
-// byte 2); the numbers are rewritten in place. A scan that fails leaves the
+// byte 2, n at most 239); the numbers are rewritten in place. A scan that fails leaves the
 // numbers in any state: the caller replaces failed code by ERR code.
 #pragma once
 
@@ -18,15 +18,21 @@
 
 namespace planix {
 
+// Left uninitialised by default: a scan fills as many as it reports.
 struct FileCodeReference {
   enum class Role : uint8_t {
     kCell,         // a cell reference, or one of a user call's references
     kRangeFirst,   // a range's first stored corner; its second follows
     kRangeSecond,  // a range's second stored corner
   };
-  uint8_t operand = 0;  // index of the reference's four bytes in the code
-  Role role = Role::kCell;
-  FileReference target;  // invalid: the file word pair named no cell
+  uint8_t operand;  // index of the reference's four bytes in the code
+  Role role;
+  bool valid;  // false: the file word pair named no cell
+  bool column_absolute;
+  bool row_absolute;
+  int16_t column;
+  int16_t row;
+  CellRef cell() const { return CellRef{column, row}; }
 };
 
 struct FileCodeScan {
@@ -39,6 +45,7 @@ struct FileCodeScan {
   std::array<FileCodeReference, kMaxReferences> references;  // in code order
 };
 
-FileCodeScan ScanFileCode(FormulaCode& code, CellRef base, const OpcodeTable& table);
+// `code` holds the counted code: code[0] = n, then bytes 1..n.
+FileCodeScan ScanFileCode(uint8_t* code, CellRef base, const OpcodeTable& table);
 
 }  // namespace planix

@@ -40,6 +40,7 @@ class Loader {
     for (WksSettingsGroup* g : in_.settings.groups()) g->BeginLoad();
     store_.set_bulk_load(true);
     ReadStandardPart();
+    formulas_replaced_ = store_.bulk_formulas_replaced() != 0;
     store_.set_bulk_load(false);
     if (!report_.memory_stopped) ReadExtensionPart();
     for (WksSettingsGroup* g : in_.settings.groups()) g->EndLoad(report_.extension_part);
@@ -221,35 +222,42 @@ class Loader {
       return true;
     }
     bool damaged = declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex);
-    FormulaCode code;
+    // The counted code: n, 0, the file's bytes. Only bytes 0..n are used,
+    // so the buffer is not cleared.
+    std::array<uint8_t, kMaxCodeBytes> counted;
+    std::span<const uint8_t> code;
     FileCodeScan scan;
     if (!damaged) {
-      uint8_t* counted = code.data();
       counted[0] = static_cast<uint8_t>(size + 1);
-      std::copy(file_code.begin(), file_code.end(), counted + 2);
-      scan = ScanFileCode(code, h.cell, in_.engine.opcodes());
+      counted[1] = 0;
+      std::copy(file_code.begin(), file_code.end(), counted.begin() + 2);
+      code = std::span<const uint8_t>(counted.data(), size + 2);
+      scan = ScanFileCode(counted.data(), h.cell, in_.engine.opcodes());
       damaged = !scan.ok;
     }
     FormulaInit init;
     init.kind = CellKind::kNumberFormula;
-    std::array<NodeHandle, FileCodeScan::kMaxReferences> nodes{};
+    std::array<NodeHandle, FileCodeScan::kMaxReferences> nodes;
     if (damaged) {
       ++report_.damaged;
-      code = FormulaCode::Err();
-      scan = FileCodeScan{};
+      static const FormulaCode kErrCode = FormulaCode::Err();
+      code = kErrCode.bytes();
+      scan.reference_count = 0;
+      scan.has_link = false;
       init.error = true;
     } else {
       for (int i = 0; i < scan.reference_count; ++i) {
         const FileCodeReference& ref = scan.references[i];
         CodeReference memory_form;
-        if (ref.target.valid) {
-          const NodeHandle node = Resolve(ref.target.cell);
+        nodes[static_cast<size_t>(i)] = 0;
+        if (ref.valid) {
+          const NodeHandle node = Resolve(ref.cell());
           memory_form.node = node;
-          memory_form.column_absolute = node != 0 && ref.target.column_absolute;
-          memory_form.row_absolute = node != 0 && ref.target.row_absolute;
+          memory_form.column_absolute = node != 0 && ref.column_absolute;
+          memory_form.row_absolute = node != 0 && ref.row_absolute;
           nodes[static_cast<size_t>(i)] = node;
         }
-        WriteU32(code.data() + ref.operand, memory_form.Encode());
+        WriteU32(counted.data() + ref.operand, memory_form.Encode());
       }
       if (IsFileErrorValue(value)) {
         init.error = true;
@@ -257,7 +265,7 @@ class Loader {
         init.value = SheetNumberFromFile(ReadDouble(value));
       }
     }
-    StoreResult r = store_.StoreFormula(h.cell, code.bytes(), init, h.format);
+    StoreResult r = store_.StoreFormula(h.cell, code, init, h.format);
     if (!r.ok()) return r.status != StoreStatus::kNoMemory;
     ++report_.cells;
     ++report_.formulas;
@@ -306,7 +314,7 @@ class Loader {
       if (b == a) continue;  // one cell named by one node needs no entry
       edges_.push_back({b, formula});
       ranges_.push_back(
-          {formula, a, b, RangeRef::Of(ref.target.cell, second.target.cell).Normalized()});
+          {formula, a, b, RangeRef::Of(ref.cell(), second.cell()).Normalized()});
     }
   }
 
@@ -388,7 +396,7 @@ class Loader {
   // --- Linking ----------------------------------------------------------------
 
   // A formula is linked when it is still its cell's: a later record for the
-  // same cell (a damaged or odd file) replaced it, and only the last one of
+  // same cell (a damaged or odd file) replaces it, and only the last one of
   // a cell counts.
   void MarkReplacedFormulas() {
     MemoryManager& m = memory_;
@@ -401,7 +409,6 @@ class Loader {
       const BlockHandle rec = store_.NodeRecord(f.node);
       f.live = later[slot] == 0 && rec == f.record && IsFormulaKind(store_.KindOfRecord(rec));
       later[slot] = 1;
-      any_replaced_ = any_replaced_ || !f.live;
     }
   }
 
@@ -424,8 +431,10 @@ class Loader {
   void Link() {
     if (in_.status) in_.status("Linking");
     if (in_.status) in_.status(" Please Wait ... Referencing ");
-    MarkReplacedFormulas();
-    if (any_replaced_) DropReplacedDependencies();
+    if (formulas_replaced_) {
+      MarkReplacedFormulas();
+      DropReplacedDependencies();
+    }
     bool has_links = false;
     for (const LoadedFormula& f : formulas_) has_links = has_links || (f.live && f.has_link);
     Dependencies& deps = in_.engine.dependencies();
@@ -480,7 +489,7 @@ class Loader {
   std::vector<LoadedFormula> formulas_;
   std::vector<Dependencies::LoadedEdge> edges_;
   std::vector<Dependencies::LoadedRange> ranges_;
-  bool any_replaced_ = false;
+  bool formulas_replaced_ = false;  // some formula read was replaced by a later record
   CellRef last_cell_{-1, -1};  // the cell stored last, and its node
   NodeHandle last_node_ = 0;
   NodeHandle pending_formula_ = 0;

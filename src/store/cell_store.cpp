@@ -297,6 +297,7 @@ StoreResult CellStore::Replace(CellRef cell, int format, uint32_t size, KindByte
     const uint8_t* o = memory_.Address(old);
     dependents = record::Dependents(o);
     single = record::Kind(o) & kKindSingleDependentBit;
+    if (bulk_load_ && IsFormulaKind(KindOf(record::Kind(o)))) ++bulk_formulas_replaced_;
     FreeRecordBlock(old);
   }
   uint8_t* r = memory_.WritableAddress(rec);

@@ -123,7 +123,11 @@ class CellStore {
   void set_bulk_load(bool on) {
     bulk_load_ = on;
     append_node_ = 0;
+    if (on) bulk_formulas_replaced_ = 0;
   }
+  // Formula records replaced by a later store since bulk-load mode was last
+  // switched on.
+  uint64_t bulk_formulas_replaced() const { return bulk_formulas_replaced_; }
   // Lookup hints; structural commands switch them off while they re-link rows.
   bool hints_enabled() const { return hints_enabled_; }
   void set_hints_enabled(bool on) {
@@ -390,6 +394,7 @@ class CellStore {
   // Bulk-load mode: the node last stored and its row, while it ends the row.
   NodeHandle append_node_ = 0;
   int append_row_ = -1;
+  uint64_t bulk_formulas_replaced_ = 0;
 
   std::vector<DependentLink> links_;  // id = index + 1
   std::vector<uint32_t> free_links_;

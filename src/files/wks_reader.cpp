@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "files/file_code_scan.h"
 #include "files/file_numbers.h"
 #include "files/formula_file_form.h"
 #include "formula/formula_code.h"
+#include "formula/dependencies.h"
 #include "formula/formula_engine.h"
-#include "formula/verifier.h"
 #include "store/cell_store.h"
 
 namespace planix {
@@ -22,7 +23,6 @@ constexpr size_t kReadBlock = 8192;        // progress on every block, as the re
 constexpr size_t kMaxFormulaRecord = 255;  // records this long or longer are not formulas of ours
 constexpr size_t kMaxNameRecord = 40;
 constexpr int kMaxLaterLabel = 240;
-constexpr uint8_t kLinkBitsMask = 0x70;  // KindByte bits 4..6: file form, recalculation marks
 
 bool IsBof(const WksRecord& r) {
   if (r.opcode == wks::kBof) {
@@ -40,6 +40,7 @@ class Loader {
     for (WksSettingsGroup* g : in_.settings.groups()) g->BeginLoad();
     store_.set_bulk_load(true);
     ReadStandardPart();
+    formulas_replaced_ = store_.bulk_formulas_replaced() != 0;
     store_.set_bulk_load(false);
     if (!report_.memory_stopped) ReadExtensionPart();
     for (WksSettingsGroup* g : in_.settings.groups()) g->EndLoad(report_.extension_part);
@@ -153,9 +154,11 @@ class Loader {
   }
 
   // False only when memory ran out; damaged records are counted and skipped.
-  bool Stored(const StoreResult& r) {
+  bool Stored(const StoreResult& r, CellRef cell) {
     if (r.ok()) {
       ++report_.cells;
+      last_cell_ = cell;
+      last_node_ = r.node;
       return true;
     }
     if (r.status == StoreStatus::kNoMemory) return false;
@@ -174,16 +177,17 @@ class Loader {
     switch (op) {
       case wks::kBlank:
         if (in_.skip_blanks) return true;
-        return Stored(store_.StoreBlank(h.cell, h.format));
+        return Stored(store_.StoreBlank(h.cell, h.format), h.cell);
       case wks::kInteger:
         if (body < 2) break;
         return Stored(
-            store_.StoreNumber(h.cell, static_cast<int16_t>(p[0] | (p[1] << 8)), h.format));
+            store_.StoreNumber(h.cell, static_cast<int16_t>(p[0] | (p[1] << 8)), h.format), h.cell);
       case wks::kNumber:
         if (body < 8) break;
-        return Stored(store_.StoreNumber(h.cell, SheetNumberFromFile(ReadDouble(p)), h.format));
+        return Stored(store_.StoreNumber(h.cell, SheetNumberFromFile(ReadDouble(p)), h.format),
+                      h.cell);
       case wks::kLabel:
-        return Stored(StoreLabelText(h, d));
+        return Stored(StoreLabelText(h, d), h.cell);
       case wks::kFormula:
         return ReadFormula(h, d);
       default:
@@ -209,32 +213,109 @@ class Loader {
       return true;
     }
     const uint8_t* value = d.data() + h.size;
-    FileFormulaCode read = ReadFileFormulaCode(d, h.size + 8, in_.engine.opcodes());
-    if (read.status == FileCodeStatus::kNoEnd) {
-      ++report_.damaged;
+    const size_t declared = FieldWord(d, h.size + 8);
+    const size_t available = d.size() - fixed;
+    const size_t size = std::min(declared, available);
+    std::span<const uint8_t> file_code = d.subspan(fixed, size);
+    if (std::find(file_code.begin(), file_code.end(), opcode::kEnd) == file_code.end()) {
+      ++report_.damaged;  // no end at all: nothing that could be a formula
       return true;
     }
-    FormulaCode& code = read.code;
+    bool damaged = declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex);
+    // The counted code: n, 0, the file's bytes. Only bytes 0..n are used,
+    // so the buffer is not cleared.
+    std::array<uint8_t, kMaxCodeBytes> counted;
+    std::span<const uint8_t> code;
+    FileCodeScan scan;
+    if (!damaged) {
+      counted[0] = static_cast<uint8_t>(size + 1);
+      counted[1] = 0;
+      std::copy(file_code.begin(), file_code.end(), counted.begin() + 2);
+      code = std::span<const uint8_t>(counted.data(), size + 2);
+      scan = ScanFileCode(counted.data(), h.cell, in_.engine.opcodes());
+      damaged = !scan.ok;
+    }
     FormulaInit init;
     init.kind = CellKind::kNumberFormula;
-    init.file_form = true;
-    if (read.status == FileCodeStatus::kDamaged) {
+    std::array<NodeHandle, FileCodeScan::kMaxReferences> nodes;
+    if (damaged) {
       ++report_.damaged;
-      code = FormulaCode::Err();
-      init.error = true;
-    } else if (IsFileErrorValue(value)) {
+      static const FormulaCode kErrCode = FormulaCode::Err();
+      code = kErrCode.bytes();
+      scan.reference_count = 0;
+      scan.has_link = false;
       init.error = true;
     } else {
-      init.value = SheetNumberFromFile(ReadDouble(value));
+      for (int i = 0; i < scan.reference_count; ++i) {
+        const FileCodeReference& ref = scan.references[i];
+        CodeReference memory_form;
+        nodes[static_cast<size_t>(i)] = 0;
+        if (ref.valid) {
+          const NodeHandle node = Resolve(ref.cell());
+          memory_form.node = node;
+          memory_form.column_absolute = node != 0 && ref.column_absolute;
+          memory_form.row_absolute = node != 0 && ref.row_absolute;
+          nodes[static_cast<size_t>(i)] = node;
+        }
+        WriteU32(counted.data() + ref.operand, memory_form.Encode());
+      }
+      if (IsFileErrorValue(value)) {
+        init.error = true;
+      } else {
+        init.value = SheetNumberFromFile(ReadDouble(value));
+      }
     }
-    StoreResult r = store_.StoreFormula(h.cell, code.bytes(), init, h.format);
+    StoreResult r = store_.StoreFormula(h.cell, code, init, h.format);
     if (!r.ok()) return r.status != StoreStatus::kNoMemory;
     ++report_.cells;
     ++report_.formulas;
-    formulas_.push_back(r.node);
+    last_cell_ = h.cell;
+    last_node_ = r.node;
     pending_formula_ = r.node;
     pending_cell_ = h.cell;
+    CollectDependencies(r.node, scan, nodes);
+    formulas_.push_back(LoadedFormula{r.node, r.record, h.cell,
+                                      static_cast<uint32_t>(edges_.size()),
+                                      static_cast<uint32_t>(ranges_.size()), scan.has_link});
     return true;
+  }
+
+  // The node of a referenced cell, a placeholder of format 7Fh for an empty
+  // one; 0 (the reference becomes invalid, and the sheet unlinked) when none
+  // can be had.
+  NodeHandle Resolve(CellRef cell) {
+    if (cell == last_cell_ && last_node_ != 0) return last_node_;
+    NodeHandle node = store_.FindNode(cell);
+    if (node != 0 && store_.NodeRecord(node) != 0) return node;
+    if (store_.GetOrCreateCell(cell, kUnprotectedDefaultFormat) == 0) {
+      report_.unlinked = true;
+      return 0;
+    }
+    return store_.FindNode(cell);
+  }
+
+  // The edges and range entries Dependencies::Add() would enter for the
+  // formula, in its order.
+  void CollectDependencies(NodeHandle formula, const FileCodeScan& scan,
+                           const std::array<NodeHandle, FileCodeScan::kMaxReferences>& nodes) {
+    for (int i = 0; i < scan.reference_count; ++i) {
+      const FileCodeReference& ref = scan.references[static_cast<size_t>(i)];
+      const NodeHandle a = nodes[static_cast<size_t>(i)];
+      if (ref.role == FileCodeReference::Role::kCell) {
+        if (a != 0) edges_.push_back({a, formula});
+        continue;
+      }
+      // A range: its two corners, read together.
+      const NodeHandle b = nodes[static_cast<size_t>(i) + 1];
+      const FileCodeReference& second = scan.references[static_cast<size_t>(i) + 1];
+      ++i;
+      if (a == 0 || b == 0) continue;  // an invalid corner skips the range
+      edges_.push_back({a, formula});
+      if (b == a) continue;  // one cell named by one node needs no entry
+      edges_.push_back({b, formula});
+      ranges_.push_back(
+          {formula, a, b, RangeRef::Of(ref.cell(), second.cell()).Normalized()});
+    }
   }
 
   bool ReadString(std::span<const uint8_t> d) {
@@ -265,7 +346,7 @@ class Loader {
       return true;
     }
     CellRef cell{static_cast<int16_t>(column), static_cast<int16_t>(row)};
-    return Stored(store_.StoreLabel(cell, FieldText(d, 4, kMaxLabelLength)));
+    return Stored(store_.StoreLabel(cell, FieldText(d, 4, kMaxLabelLength)), cell);
   }
 
   void ReadName(uint8_t op, std::span<const uint8_t> d) {
@@ -314,33 +395,88 @@ class Loader {
 
   // --- Linking ----------------------------------------------------------------
 
+  // A formula is linked when it is still its cell's: a later record for the
+  // same cell (a damaged or odd file) replaces it, and only the last one of
+  // a cell counts.
+  void MarkReplacedFormulas() {
+    MemoryManager& m = memory_;
+    std::vector<uint8_t> later(static_cast<size_t>(m.node_page_limit()) *
+                                   MemoryManager::kSlotsPerNodePage,
+                               0);
+    for (size_t i = formulas_.size(); i-- > 0;) {
+      LoadedFormula& f = formulas_[i];
+      const size_t slot = (f.node >> 16) * MemoryManager::kSlotsPerNodePage + (f.node & 0xFFFFu) - 1;
+      const BlockHandle rec = store_.NodeRecord(f.node);
+      f.live = later[slot] == 0 && rec == f.record && IsFormulaKind(store_.KindOfRecord(rec));
+      later[slot] = 1;
+    }
+  }
+
+  // Drops the edges and ranges of replaced formulas.
+  void DropReplacedDependencies() {
+    size_t edge_out = 0, range_out = 0;
+    uint32_t edge_from = 0, range_from = 0;
+    for (LoadedFormula& f : formulas_) {
+      if (f.live) {
+        for (uint32_t e = edge_from; e < f.edges_end; ++e) edges_[edge_out++] = edges_[e];
+        for (uint32_t r = range_from; r < f.ranges_end; ++r) ranges_[range_out++] = ranges_[r];
+      }
+      edge_from = f.edges_end;
+      range_from = f.ranges_end;
+    }
+    edges_.resize(edge_out);
+    ranges_.resize(range_out);
+  }
+
   void Link() {
     if (in_.status) in_.status("Linking");
-    const OpcodeTable& table = in_.engine.opcodes();
-    bool referencing = true;
     if (in_.status) in_.status(" Please Wait ... Referencing ");
-    int linked = 0;
-    for (NodeHandle node : formulas_) {
-      BlockHandle rec = store_.NodeRecord(node);
-      if (rec == 0) continue;
-      KindByte kb = store_.KindByteOf(rec);
-      if (!IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) == 0) continue;
-      CellRef cell{static_cast<int16_t>(store_.NodeColumn(node)),
-                   static_cast<int16_t>(store_.RecordRow(rec))};
-      FormulaCode code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
-      if (!ReferencesToMemoryForm(code, cell, store_, table)) report_.unlinked = true;
-      store_.WriteFormulaCode(rec, code.bytes());
-      store_.SetKindByte(rec, store_.KindByteOf(rec) & static_cast<KindByte>(~kLinkBitsMask));
-      if (referencing && !in_.engine.AddDependencies(node)) {
-        referencing = false;
-        report_.unlinked = true;
-        if (in_.status) in_.status(" Memory Overflow! ... Scanning ");
+    if (formulas_replaced_) {
+      MarkReplacedFormulas();
+      DropReplacedDependencies();
+    }
+    bool has_links = false;
+    for (const LoadedFormula& f : formulas_) has_links = has_links || (f.live && f.has_link);
+    Dependencies& deps = in_.engine.dependencies();
+    const Dependencies::BulkResult bulk = deps.AddLoaded(edges_, ranges_, has_links);
+    if (bulk == Dependencies::BulkResult::kDeclined) {
+      LinkOneByOne();
+    } else if (bulk == Dependencies::BulkResult::kFailed) {
+      report_.unlinked = true;
+      if (in_.status) in_.status(" Memory Overflow! ... Scanning ");
+    }
+    if (in_.progress) {
+      int linked = 0;
+      for (const LoadedFormula& f : formulas_) {
+        if (!f.live) continue;
+        if (linked % kLinkProgressEvery == 0) in_.progress(f.cell);
+        ++linked;
       }
-      if (in_.progress && linked % kLinkProgressEvery == 0) in_.progress(cell);
-      ++linked;
     }
     if (in_.status) in_.status(" Finish");
   }
+
+  // Formula by formula, stopping at the first that cannot be entered.
+  void LinkOneByOne() {
+    for (const LoadedFormula& f : formulas_) {
+      if (!f.live) continue;
+      if (!in_.engine.AddDependencies(f.node)) {
+        report_.unlinked = true;
+        if (in_.status) in_.status(" Memory Overflow! ... Scanning ");
+        return;
+      }
+    }
+  }
+
+  struct LoadedFormula {
+    NodeHandle node = 0;
+    BlockHandle record = 0;
+    CellRef cell;
+    uint32_t edges_end = 0;  // its edges end here in edges_, and start where the last one's end
+    uint32_t ranges_end = 0;
+    bool has_link = false;
+    bool live = true;
+  };
 
   std::span<const uint8_t> bytes_;
   const WksScan& scan_;
@@ -350,7 +486,12 @@ class Loader {
   WksReadInfo info_;
   WksLoadReport report_;
   RangeRef area_;
-  std::vector<NodeHandle> formulas_;
+  std::vector<LoadedFormula> formulas_;
+  std::vector<Dependencies::LoadedEdge> edges_;
+  std::vector<Dependencies::LoadedRange> ranges_;
+  bool formulas_replaced_ = false;  // some formula read was replaced by a later record
+  CellRef last_cell_{-1, -1};  // the cell stored last, and its node
+  NodeHandle last_node_ = 0;
   NodeHandle pending_formula_ = 0;
   CellRef pending_cell_;
 };

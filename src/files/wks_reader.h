@@ -11,8 +11,11 @@
 // programs and are skipped; cell records, the active area, record 22 of a
 // later release and the "G!" pseudo-name are the core's; every other record
 // goes to the settings group that owns its opcode (wks_settings.h), or is
-// skipped. The cells are stored in bulk-load mode, formulas with their code
-// still in file form (KindByte bit 4); a record 51 gives the formula just
+// skipped. The cells are stored in bulk-load mode (appended to their rows
+// when they come row by row). Each formula's code is walked once as it is
+// read: checked, its numbers made sheet numbers, its references turned into
+// memory form (a cell not read yet, or never, gets a placeholder of format
+// 7Fh) and its dependencies noted; a record 51 gives the formula just
 // before it at the same cell its string. What each cell record must hold is
 // checked: a cell beyond IV8192, a record too short for its kind, formula
 // code that runs past its record or does not verify are counted as damaged
@@ -24,8 +27,8 @@
 // Then the extension part (after the 1A byte and one more that is not 1A),
 // up to an opcode 0, a record 1, a damaged record or the end of the file, is
 // handed to its owners; each group's EndLoad() follows. Finally the linking
-// step turns every loaded formula's code into memory form (placeholders of
-// format 7Fh for empty referenced cells) and enters its dependencies.
+// step enters the dependencies noted, all at once, of every formula still
+// its cell's (a later record for the same cell replaces it).
 //
 // The memory check runs every 32 records: a failed allocation, the
 // out-of-memory flag, or a pool below 9000 free bytes stops reading; what was

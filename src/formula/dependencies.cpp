@@ -5,7 +5,7 @@
 namespace planix {
 
 bool Dependencies::Seen(NodeHandle formula) {
-  const size_t i = (formula >> 16) * MemoryManager::kSlotsPerNodePage + (formula & 0xFFFFu) - 1;
+  const size_t i = NodeIndex(formula);
   if (i >= seen_.size()) seen_.resize(std::max<size_t>(i + 1, seen_.size() * 2), 0);
   if (seen_[i] == stamp_) return true;
   seen_[i] = stamp_;
@@ -24,6 +24,7 @@ void Dependencies::Track(uint32_t link, NodeHandle cell, uint32_t prev) {
 // The link of an indexed edge, checked against the store: an entry left
 // behind by links the store freed on its own is dropped.
 uint32_t Dependencies::FindLink(NodeHandle cell, NodeHandle formula) {
+  EnsureIndex();
   uint32_t id = index_.Find(cell, formula);
   if (id == 0) return 0;
   if (id < owner_.size() && owner_[id] == cell && store_.Link(id).dependent == formula) return id;
@@ -235,6 +236,120 @@ bool Dependencies::Add(NodeHandle formula) {
   return ok;
 }
 
+// Every link the store holds that some list of ours has made is indexed
+// again; owner_ names the cell of each (0 once removed), and a link the
+// store freed on its own reads as one without dependent.
+void Dependencies::RebuildIndex() {
+  index_stale_ = false;
+  index_.Clear();
+  const uint32_t limit =
+      std::min<uint32_t>(store_.link_id_limit(), static_cast<uint32_t>(owner_.size()));
+  size_t live = 0;
+  for (uint32_t id = 1; id < limit; ++id) live += owner_[id] != 0;
+  index_.Reserve(live);
+  for (uint32_t id = 1; id < limit; ++id) {
+    if (owner_[id] == 0) continue;
+    const NodeHandle d = store_.Link(id).dependent;
+    if (d != 0) index_.Insert(owner_[id], d, id);
+  }
+}
+
+Dependencies::BulkResult Dependencies::AddLoaded(std::span<const LoadedEdge> edges,
+                                                 std::span<const LoadedRange> ranges,
+                                                 bool has_links) {
+  MemoryManager& m = store_.memory();
+  if (!range_interior_ || m.allocations_limited() || m.node_pages_exhausted())
+    return BulkResult::kDeclined;
+  // The edges by cell, each cell's in the order they came: a counting sort
+  // on the node's slot number.
+  const size_t slots = static_cast<size_t>(m.node_page_limit()) * MemoryManager::kSlotsPerNodePage;
+  std::vector<uint32_t> start(slots + 1, 0);
+  for (const LoadedEdge& e : edges) {
+    if (!m.IsNodeAllocated(e.cell) || e.formula == 0) return BulkResult::kDeclined;
+    ++start[NodeIndex(e.cell) + 1];
+  }
+  for (size_t i = 0; i < slots; ++i) start[i + 1] += start[i];
+  std::vector<NodeHandle> by_cell(edges.size());
+  {
+    std::vector<uint32_t> at(start.begin(), start.end() - 1);
+    for (const LoadedEdge& e : edges) by_cell[at[NodeIndex(e.cell)]++] = e.formula;
+  }
+  auto node_of = [](size_t i) {
+    return static_cast<NodeHandle>(((i / MemoryManager::kSlotsPerNodePage) << 16) |
+                                   (i % MemoryManager::kSlotsPerNodePage + 1));
+  };
+  // A formula met twice at one cell (its edges are consecutive) is one
+  // dependent, kept where it came first.
+  auto distinct = [&](size_t i, auto&& f) {
+    NodeHandle last = 0;
+    for (uint32_t j = start[i]; j < start[i + 1]; ++j) {
+      if (by_cell[j] != last) f(by_cell[j]);
+      last = by_cell[j];
+    }
+  };
+  uint64_t links = 0;
+  for (size_t i = 0; i < slots; ++i) {
+    if (start[i] == start[i + 1]) continue;
+    BlockHandle rec = store_.NodeRecord(node_of(i));
+    if (rec == 0 || store_.DependentsWord(rec) != 0) return BulkResult::kDeclined;
+    size_t k = 0;
+    distinct(i, [&](NodeHandle) { ++k; });
+    if (k >= 2) links += k;
+  }
+  const uint64_t needed = links * 8 + ranges.size() * RangeIndex::kEntryBytes;
+  if (m.HeapFree() <= needed + MemoryManager::kHeapReserve + 64) return BulkResult::kDeclined;
+
+  ++generation_;
+  if (has_links) sheet_has_links_ = true;
+  store_.ReserveLinks(links);
+  const size_t id_limit = store_.link_id_limit() + links;
+  if (prev_.size() < id_limit) {
+    prev_.resize(id_limit, 0);
+    owner_.resize(id_limit, 0);
+  }
+  std::vector<NodeHandle> list;
+  bool ok = true;
+  for (size_t i = 0; i < slots && ok; ++i) {
+    if (start[i] == start[i + 1]) continue;
+    const NodeHandle cell = node_of(i);
+    const BlockHandle rec = store_.NodeRecord(cell);
+    list.clear();
+    distinct(i, [&](NodeHandle f) { list.push_back(f); });
+    if (list.size() == 1) {
+      store_.SetDependents(rec, list[0], true);
+      continue;
+    }
+    const uint32_t first = store_.NewLinkList(list);
+    if (first == 0) {
+      ok = false;
+      break;
+    }
+    const uint32_t head = first + static_cast<uint32_t>(list.size()) - 1;
+    for (uint32_t id = first; id <= head; ++id) {
+      prev_[id] = id == head ? 0 : id + 1;
+      owner_[id] = cell;
+    }
+    index_stale_ = true;
+    store_.SetDependents(rec, head, false);
+  }
+  if (progress_) {
+    for (const LoadedEdge& e : edges) {
+      if (++entered_cells_ % 64 == 0) progress_(store_.NodePosition(e.cell));
+    }
+  } else {
+    entered_cells_ += edges.size();
+  }
+  for (const LoadedRange& r : ranges) {
+    if (!ok) break;
+    ok = ranges_.Add(r.formula, r.first_corner, r.second_corner, r.rect);
+  }
+  if (!ok || m.HeapFree() < MemoryManager::kHeapReserve || m.node_pages_exhausted()) {
+    errors_.Fail("");
+    return BulkResult::kFailed;
+  }
+  return BulkResult::kEntered;
+}
+
 void Dependencies::RemoveForCode(NodeHandle formula, const FormulaCode& code) {
   ++generation_;
   ForEachReferencedCell(
@@ -256,6 +371,7 @@ void Dependencies::Remove(NodeHandle formula) {
 void Dependencies::Reset() {
   ++generation_;
   index_.Clear();
+  index_stale_ = false;
   ranges_.Clear();
   prev_.clear();
   owner_.clear();
@@ -264,6 +380,7 @@ void Dependencies::Reset() {
 }
 
 std::string Dependencies::Check() {
+  EnsureIndex();
   std::string fault;
   size_t links = 0;
   for (int row = 0; row < kRowCount && fault.empty(); ++row) {

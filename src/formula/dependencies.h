@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "formula/edge_index.h"
@@ -59,6 +60,27 @@ class Dependencies {
   // not be had (the dependencies already entered stay), or when afterwards
   // fewer than 8000 heap bytes remain or the node pages are exhausted.
   bool Add(NodeHandle formula);
+  // Entering the dependencies of many formulas at once (a file just read,
+  // whose formulas were stored without them): `edges` in the order Add()
+  // would enter them formula by formula, each range entry of `ranges` in
+  // its order too. The lists come out as those calls would have left them.
+  // kDeclined, with nothing changed, when it cannot be done in one go: a
+  // referenced cell has dependents already, "/NR" is on, allocations are
+  // limited for a test, or the heap could run short on the way; the caller
+  // then uses Add() for each formula. kFailed as Add()'s false.
+  struct LoadedEdge {
+    NodeHandle cell = 0;
+    NodeHandle formula = 0;
+  };
+  struct LoadedRange {
+    NodeHandle formula = 0;
+    NodeHandle first_corner = 0;
+    NodeHandle second_corner = 0;
+    RangeRef rect;  // normalized
+  };
+  enum class BulkResult { kEntered, kFailed, kDeclined };
+  BulkResult AddLoaded(std::span<const LoadedEdge> edges, std::span<const LoadedRange> ranges,
+                       bool has_links);
   // Removes the formula cell from those lists (its current code).
   void Remove(NodeHandle formula);
   // The same for code that is not (or no longer) the cell's: the old
@@ -132,6 +154,14 @@ class Dependencies {
   // it was met already.
   bool Seen(NodeHandle formula);
   uint32_t FindLink(NodeHandle cell, NodeHandle formula);
+  // Lists entered in bulk are indexed on the first lookup that needs them.
+  void EnsureIndex() {
+    if (index_stale_) RebuildIndex();
+  }
+  void RebuildIndex();
+  static size_t NodeIndex(NodeHandle node) {
+    return (node >> 16) * MemoryManager::kSlotsPerNodePage + (node & 0xFFFFu) - 1;
+  }
   void Track(uint32_t link, NodeHandle cell, uint32_t prev);
   void Progress(CellRef cell);
 
@@ -143,6 +173,7 @@ class Dependencies {
   std::function<void(CellRef)> progress_;
   uint64_t entered_cells_ = 0;
   EdgeIndex index_;
+  bool index_stale_ = false;  // links were made that index_ does not hold
   RangeIndex ranges_;
   uint64_t generation_ = 0;
   std::vector<uint32_t> seen_;  // by node index: the stamp of the walk that met it

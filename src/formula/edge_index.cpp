@@ -59,6 +59,19 @@ void EdgeIndex::Clear() {
   size_ = 0;
 }
 
+void EdgeIndex::Reserve(size_t count) {
+  size_t want = 1024;
+  while (want < count * 2) want *= 2;
+  if (want <= entries_.size()) return;
+  std::vector<Entry> old = std::move(entries_);
+  entries_.assign(want, Entry{});
+  size_ = 0;
+  for (const Entry& e : old) {
+    if (e.key != 0)
+      Insert(static_cast<NodeHandle>(e.key >> 32), static_cast<NodeHandle>(e.key), e.link);
+  }
+}
+
 void EdgeIndex::Grow() {
   std::vector<Entry> old = std::move(entries_);
   entries_.assign(old.empty() ? 1024 : old.size() * 2, Entry{});

@@ -17,6 +17,8 @@ class EdgeIndex {
   void Insert(NodeHandle cell, NodeHandle formula, uint32_t link);
   void Erase(NodeHandle cell, NodeHandle formula);
   void Clear();
+  // Room for `count` edges in all without growing.
+  void Reserve(size_t count);
   size_t size() const { return size_; }
 
  private:

@@ -40,6 +40,7 @@ void CellStore::Clear() {
   free_links_.clear();
   links_in_use_ = 0;
   memory_.ResetNodePages();
+  append_node_ = 0;
   retired_.clear();
   used_extent_ = CellRef{0, 0};
 }
@@ -253,8 +254,16 @@ StoreResult CellStore::Replace(CellRef cell, int format, uint32_t size, KindByte
   Found f;
   NodeHandle n = 0;
   if (group != nullptr) {
-    f = Lookup(group, cell.row, cell.column);
-    if (f.node != 0 && NodeColumn(f.node) == cell.column) n = f.node;
+    const NodeHandle tail = append_node_;
+    if (tail != 0 && bulk_load_ && cell.row == append_row_ && NodeNext(tail) == 0 &&
+        NodeColumn(tail) < cell.column) {
+      f = Found{tail, 0};
+    } else if (bulk_load_ && group->head[cell.row & 63] == 0) {
+      f = Found{};
+    } else {
+      f = Lookup(group, cell.row, cell.column);
+      if (f.node != 0 && NodeColumn(f.node) == cell.column) n = f.node;
+    }
   }
   BlockHandle old = n != 0 ? NodeRecord(n) : 0;
   if (old != 0 && protection_ && !bulk_load_ && (FormatOf(old) & kProtectedBit) != 0) {
@@ -288,6 +297,7 @@ StoreResult CellStore::Replace(CellRef cell, int format, uint32_t size, KindByte
     const uint8_t* o = memory_.Address(old);
     dependents = record::Dependents(o);
     single = record::Kind(o) & kKindSingleDependentBit;
+    if (bulk_load_ && IsFormulaKind(KindOf(record::Kind(o)))) ++bulk_formulas_replaced_;
     FreeRecordBlock(old);
   }
   uint8_t* r = memory_.WritableAddress(rec);
@@ -297,6 +307,10 @@ StoreResult CellStore::Replace(CellRef cell, int format, uint32_t size, KindByte
   r[record::kKind] = static_cast<uint8_t>(kind | single);
   fill(r);
   SetNodeRecord(n, rec);
+  if (bulk_load_) {
+    append_node_ = n;
+    append_row_ = cell.row;
+  }
   return StoreResult{StoreStatus::kStored, n, rec};
 }
 
@@ -474,6 +488,7 @@ bool CellStore::ReleasePlaceholder(CellRef cell, FormatByte format) {
     group->head[cell.row & 63] = next;
   }
   if (group->hint[cell.row & 63] == n) group->hint[cell.row & 63] = f.prev;
+  if (append_node_ == n) append_node_ = 0;
   memory_.ReleaseNode(n);
   DropGroupIfEmpty(cell.row);
   return true;
@@ -630,6 +645,24 @@ uint32_t CellStore::NewLink(NodeHandle dependent, uint32_t next) {
   links_[id - 1] = DependentLink{dependent, next};
   ++links_in_use_;
   return id;
+}
+
+uint32_t CellStore::NewLinkList(std::span<const NodeHandle> dependents) {
+  if (dependents.empty()) return 0;
+  const uint32_t bytes = kLinkBytes * static_cast<uint32_t>(dependents.size());
+  if (memory_.HeapFree() <= MemoryManager::kHeapReserve) {
+    errors_.OutOfMemory();
+    return 0;
+  }
+  if (!memory_.ChargeHeap(bytes)) return 0;
+  const uint32_t first = static_cast<uint32_t>(links_.size()) + 1;
+  uint32_t next = 0;
+  for (NodeHandle d : dependents) {
+    links_.push_back(DependentLink{d, next});
+    next = static_cast<uint32_t>(links_.size());
+  }
+  links_in_use_ += static_cast<uint32_t>(dependents.size());
+  return first;
 }
 
 void CellStore::FreeLink(uint32_t id) {

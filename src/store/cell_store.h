@@ -117,8 +117,17 @@ class CellStore {
   bool protection() const { return protection_; }
   void set_protection(bool on) { protection_ = on; }
   // Bulk-load mode (reading a file): no ReplaceHook, no protection check.
+  // Cells that arrive row by row, each to the right of the one before, are
+  // appended to their row without a lookup.
   bool bulk_load() const { return bulk_load_; }
-  void set_bulk_load(bool on) { bulk_load_ = on; }
+  void set_bulk_load(bool on) {
+    bulk_load_ = on;
+    append_node_ = 0;
+    if (on) bulk_formulas_replaced_ = 0;
+  }
+  // Formula records replaced by a later store since bulk-load mode was last
+  // switched on.
+  uint64_t bulk_formulas_replaced() const { return bulk_formulas_replaced_; }
   // Lookup hints; structural commands switch them off while they re-link rows.
   bool hints_enabled() const { return hints_enabled_; }
   void set_hints_enabled(bool on) {
@@ -288,6 +297,16 @@ class CellStore {
   // (error and out-of-memory flags, "Out of Memory").
   uint32_t NewLink(NodeHandle dependent, uint32_t next);
   void FreeLink(uint32_t id);
+  // Entering many lists at once (loading): room for `count` more links.
+  void ReserveLinks(size_t count) { links_.reserve(links_.size() + count); }
+  // A list of new links, one per dependent, the last one given at its head
+  // and the first at its tail (the order single additions at the head make).
+  // Returns the id of the first given; the others follow it by one each, so
+  // the head is that id + size - 1. 0 (nothing made) when the heap cannot
+  // take them, as NewLink().
+  uint32_t NewLinkList(std::span<const NodeHandle> dependents);
+  // One more than the highest link id ever handed out.
+  uint32_t link_id_limit() const { return static_cast<uint32_t>(links_.size()) + 1; }
   const DependentLink& Link(uint32_t id) const { return links_[id - 1]; }
   void SetLinkNext(uint32_t id, uint32_t next) { links_[id - 1].next = next; }
   // Calls f(NodeHandle dependent) for each dependent; f returns false to stop.
@@ -371,6 +390,11 @@ class CellStore {
   CellRef used_extent_{0, 0};
   ColumnWidths widths_;
   RangeRegistry ranges_;
+
+  // Bulk-load mode: the node last stored and its row, while it ends the row.
+  NodeHandle append_node_ = 0;
+  int append_row_ = -1;
+  uint64_t bulk_formulas_replaced_ = 0;
 
   std::vector<DependentLink> links_;  // id = index + 1
   std::vector<uint32_t> free_links_;

@@ -223,6 +223,7 @@ class MemoryManager {
   // fails as if memory had run out (blocks, heap charges, node slots).
   // A negative count removes the limit.
   void FailAllocationsAfter(int64_t count) { fail_after_ = count; }
+  bool allocations_limited() const { return fail_after_ >= 0; }
   // Checks every initialised page's free list, the free-byte arithmetic and
   // the node page headers; returns "" or a description of the first fault.
   std::string Check() const;

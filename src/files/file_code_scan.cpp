@@ -1,0 +1,136 @@
+#include "files/file_code_scan.h"
+
+#include "files/file_numbers.h"
+#include "store/real_number.h"
+
+namespace planix {
+
+FileCodeScan ScanFileCode(uint8_t* bytes, CellRef base, const OpcodeTable& table) {
+  FileCodeScan scan;
+  const int n = bytes[0];
+  if (n < 2 || n > kMaxEndIndex || bytes[1] != 0 || bytes[n] != opcode::kEnd) return scan;
+  int depth = 0;
+  auto take = [&](int popped) {
+    if (depth < popped) return false;
+    depth += 1 - popped;
+    return true;
+  };
+  auto reference = [&](int at, FileCodeReference::Role role) {
+    FileCodeReference& r = scan.references[scan.reference_count++];
+    r.operand = static_cast<uint8_t>(at);
+    r.role = role;
+    const FileReference t = DecodeFileReference(ReadU16(bytes + at), ReadU16(bytes + at + 2), base);
+    r.valid = t.valid;
+    r.column_absolute = t.column_absolute;
+    r.row_absolute = t.row_absolute;
+    r.column = t.cell.column;
+    r.row = t.cell.row;
+  };
+  bool ended = false;
+  for (int pos = 2; pos <= n && !ended;) {
+    const uint8_t op = bytes[pos];
+    const OpClass op_class = table.ClassOf(op);
+    if (op_class == OpClass::kEnd) {
+      if (pos != n) return scan;  // an end before byte n
+      ended = true;
+      continue;
+    }
+    const int first = pos + 1;
+    int size = 0;
+    bool ok = true;
+    switch (op_class) {
+      case OpClass::kNumber:
+        size = 8;
+        break;
+      case OpClass::kCell:
+        size = kReferenceBytes;
+        break;
+      case OpClass::kRange:
+        size = 2 * kReferenceBytes;
+        break;
+      case OpClass::kInteger:
+        size = 2;
+        break;
+      case OpClass::kFunctionVar:
+        size = 1;
+        break;
+      case OpClass::kString: {
+        int i = first;
+        while (i < n && bytes[i] != 0) ++i;
+        if (i >= n) return scan;
+        size = i - first + 1;
+        break;
+      }
+      case OpClass::kUserCall: {
+        if (first >= n) return scan;
+        const int refs = bytes[first];
+        if (refs != 1 && refs != 2) return scan;
+        size = 1 + refs * kReferenceBytes + 1;
+        break;
+      }
+      default:
+        break;
+    }
+    if (first + size > n) return scan;  // the operand runs into byte n
+    if (scan.reference_count + 2 > FileCodeScan::kMaxReferences) return scan;
+    switch (op_class) {
+      case OpClass::kEnd:
+        break;
+      case OpClass::kNumber: {
+        uint8_t* p = bytes + first;
+        WriteDouble(p, SheetNumberFromFile(ReadDouble(p)));
+        if (TidyNumber(ReadDouble(p)).error) return scan;
+        ok = take(0);
+        break;
+      }
+      case OpClass::kCell:
+        reference(first, FileCodeReference::Role::kCell);
+        ok = take(0);
+        break;
+      case OpClass::kRange:
+        reference(first, FileCodeReference::Role::kRangeFirst);
+        reference(first + kReferenceBytes, FileCodeReference::Role::kRangeSecond);
+        ok = take(0);
+        break;
+      case OpClass::kInteger:
+      case OpClass::kString:
+        ok = take(0);
+        break;
+      case OpClass::kParens:
+      case OpClass::kPrefix:
+      case OpClass::kPostfix:
+        ok = take(1);
+        break;
+      case OpClass::kInfix:
+        ok = take(2);
+        break;
+      case OpClass::kFunctionVar:
+        ok = bytes[first] != 0 && take(bytes[first]);
+        break;
+      case OpClass::kFunction0:
+      case OpClass::kFunction1:
+      case OpClass::kFunction2:
+      case OpClass::kFunction3:
+      case OpClass::kFunction4:
+        // Opcodes without text or above the highest in use do nothing but
+        // still stand for their arguments.
+        ok = take(FixedArgumentCount(op_class));
+        break;
+      case OpClass::kUserCall: {
+        const int refs = bytes[first];
+        for (int i = 0; i < refs; ++i) {
+          reference(first + 1 + i * kReferenceBytes, FileCodeReference::Role::kCell);
+        }
+        ok = take(bytes[first + 1 + refs * kReferenceBytes]);
+        break;
+      }
+    }
+    if (!ok) return scan;
+    if (op == opcode::kLink) scan.has_link = true;
+    pos = first + size;
+  }
+  scan.ok = ended && depth >= 1;
+  return scan;
+}
+
+}  // namespace planix

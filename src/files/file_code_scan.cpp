@@ -36,42 +36,9 @@ FileCodeScan ScanFileCode(uint8_t* bytes, CellRef base, const OpcodeTable& table
       continue;
     }
     const int first = pos + 1;
-    int size = 0;
+    const int size = OperandSize(bytes, n, pos, op_class);
+    if (size < 0) return scan;  // the operand runs into byte n
     bool ok = true;
-    switch (op_class) {
-      case OpClass::kNumber:
-        size = 8;
-        break;
-      case OpClass::kCell:
-        size = kReferenceBytes;
-        break;
-      case OpClass::kRange:
-        size = 2 * kReferenceBytes;
-        break;
-      case OpClass::kInteger:
-        size = 2;
-        break;
-      case OpClass::kFunctionVar:
-        size = 1;
-        break;
-      case OpClass::kString: {
-        int i = first;
-        while (i < n && bytes[i] != 0) ++i;
-        if (i >= n) return scan;
-        size = i - first + 1;
-        break;
-      }
-      case OpClass::kUserCall: {
-        if (first >= n) return scan;
-        const int refs = bytes[first];
-        if (refs != 1 && refs != 2) return scan;
-        size = 1 + refs * kReferenceBytes + 1;
-        break;
-      }
-      default:
-        break;
-    }
-    if (first + size > n) return scan;  // the operand runs into byte n
     if (scan.reference_count + 2 > FileCodeScan::kMaxReferences) return scan;
     switch (op_class) {
       case OpClass::kEnd:

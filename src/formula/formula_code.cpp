@@ -3,7 +3,10 @@
 namespace planix {
 
 int OperandSize(const FormulaCode& code, int position, OpClass op_class) {
-  const int n = code.end_index();
+  return OperandSize(code.data(), code.end_index(), position, op_class);
+}
+
+int OperandSize(const uint8_t* code, int n, int position, OpClass op_class) {
   const int first = position + 1;
   int size = 0;
   switch (op_class) {

@@ -132,6 +132,8 @@ enum class WalkStatus {
 // The operand bytes after the opcode at `position`, or -1 when they do not
 // end before index n (a string without its 0, a truncated reference).
 int OperandSize(const FormulaCode& code, int position, OpClass op_class);
+// The same over raw counted code whose end index is `n`.
+int OperandSize(const uint8_t* bytes, int n, int position, OpClass op_class);
 
 // Visits each opcode with its operand position from index 2, skipping
 // operands by class, and stops at the end opcode. The visitor returns false

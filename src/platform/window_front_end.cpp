@@ -1,6 +1,5 @@
 #include "platform/window_front_end.h"
 
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/screen_frame.h"
+#include "platform/sdl_library.h"
 #include "platform/video.h"
 
 namespace planix {
@@ -33,8 +33,8 @@ uint8_t SdlButtons(uint32_t state) {
 WindowFrontEnd::WindowFrontEnd(const MachineOptions& /*options*/) {
   // The program keeps its own signal handling (the terminal's restore, the
   // swap file); SDL would turn SIGINT into a quit event.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // SDL falls back to drawing off screen when there is no display, which
   // would run the program unseen; such a driver counts only when asked for.
   const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
@@ -42,38 +42,38 @@ WindowFrontEnd::WindowFrontEnd(const MachineOptions& /*options*/) {
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
     throw std::runtime_error("no display to open a window on (DISPLAY is not set)");
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() +
+  if (Sdl().Init(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("no display to open a window on (") + Sdl().GetError() +
                              ")");
   }
-  const std::string driver = SDL_GetCurrentVideoDriver();
+  const std::string driver = Sdl().GetCurrentVideoDriver();
   if (!driver_chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
-    SDL_Quit();
+    Sdl().Quit();
     throw std::runtime_error("no display to open a window on");
   }
   int scale = kStartScale;
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+  if (Sdl().GetDesktopDisplayMode(0, &mode) == 0) {
     scale = std::min(scale, WholePixelScale(mode.w, mode.h - 64, image_w_, image_h_));
   }
-  window_ = SDL_CreateWindow("planix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = Sdl().CreateWindow("planix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              image_w_ * scale, image_h_ * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr) renderer_ = Sdl().CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
-    std::string reason = SDL_GetError();
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    std::string reason = Sdl().GetError();
+    if (window_ != nullptr) Sdl().DestroyWindow(window_);
+    Sdl().Quit();
     throw std::runtime_error("cannot open a window (" + reason + ")");
   }
-  SDL_SetWindowMinimumSize(window_, 320, 200);
-  SDL_StartTextInput();
+  Sdl().SetWindowMinimumSize(window_, 320, 200);
+  Sdl().StartTextInput();
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+  Sdl().DestroyRenderer(renderer_);
+  Sdl().DestroyWindow(window_);
+  Sdl().Quit();
 }
 
 void WindowFrontEnd::Present(const Machine& machine) {
@@ -88,7 +88,7 @@ void WindowFrontEnd::Present(const Machine& machine) {
   const ScreenImage image = RenderFrame(video, mouse);
   int out_w = 0;
   int out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  Sdl().GetRendererOutputSize(renderer_, &out_w, &out_h);
   scale_ = WholePixelScale(out_w, out_h, image.width, image.height);
   image_w_ = image.width;
   image_h_ = image.height;
@@ -100,20 +100,20 @@ void WindowFrontEnd::Present(const Machine& machine) {
   offset_y_ = std::max(0, (out_h - h) / 2);
   ScaleToRgb(image, scale_, rgb_);
   if (texture_ == nullptr || texture_w_ != w || texture_h_ != h) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+    if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+    texture_ = Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  w, h);
     texture_w_ = w;
     texture_h_ = h;
   }
   if (texture_ != nullptr) {
-    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), w * static_cast<int>(sizeof(uint32_t)));
+    Sdl().UpdateTexture(texture_, nullptr, rgb_.data(), w * static_cast<int>(sizeof(uint32_t)));
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  Sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  Sdl().RenderClear(renderer_);
   SDL_Rect dst{offset_x_, offset_y_, w, h};
-  if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  if (texture_ != nullptr) Sdl().RenderCopy(renderer_, texture_, nullptr, &dst);
+  Sdl().RenderPresent(renderer_);
   shown_generation_ = video.Generation();
   shown_pointer_ = pointer;
   shown_pointer_x_ = mouse.X();
@@ -223,7 +223,7 @@ bool WindowFrontEnd::Handle(Machine& machine, const SDL_Event& event) {
 void WindowFrontEnd::WaitForInput(Machine& machine, int timeout_ms) {
   if (!locks_synced_) {
     // The keyboard's lock lights as they are when the window opens.
-    const SDL_Keymod mods = SDL_GetModState();
+    const SDL_Keymod mods = Sdl().GetModState();
     uint8_t flags = machine.keyboard().ShiftFlags() & ~(shift::kCapsLock | shift::kNumLock);
     if (mods & KMOD_CAPS) flags |= shift::kCapsLock;
     if (mods & KMOD_NUM) flags |= shift::kNumLock;
@@ -241,11 +241,11 @@ void WindowFrontEnd::WaitForInput(Machine& machine, int timeout_ms) {
           0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - WindowClock::now())
                  .count()));
     }
-    const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
+    const int got = wait < 0 ? Sdl().WaitEvent(&event) : Sdl().WaitEventTimeout(&event, wait);
     bool input = false;
     if (got != 0) {
       input = Handle(machine, event);
-      while (SDL_PollEvent(&event) != 0) input = Handle(machine, event) || input;
+      while (Sdl().PollEvent(&event) != 0) input = Handle(machine, event) || input;
     }
     if (ApplyMouseStates(machine)) input = true;
     if (input) return;
@@ -258,7 +258,7 @@ void WindowFrontEnd::Poll(Machine& machine) {
   if (WindowClock::now() - last_present_at_ >= kWindowPollPresent) Present(machine);
   if (ApplyMouseStates(machine, true)) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Handle(machine, event);
+  while (Sdl().PollEvent(&event) != 0) Handle(machine, event);
   ApplyMouseStates(machine, true);
 }
 

@@ -42,9 +42,10 @@ FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& sto
                            const OpcodeTable& table) {
   FormulaCode out = code;
   MemoryManager& memory = store.memory();
-  WalkStatus status = ForEachReference(code, table, [&](int at) {
+  uint8_t* bytes = out.data();
+  auto reference = [&](int at) {
     CodeReference ref = ReadReference(code.data() + at);
-    uint8_t* p = out.data() + at;
+    uint8_t* p = bytes + at;
     CellRef cell{-1, -1};
     if (ref.node != 0 && memory.IsNodeAllocated(ref.node)) cell = store.NodePosition(ref.node);
     if (!cell.IsValid()) {
@@ -53,11 +54,32 @@ FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& sto
     }
     WriteWords(p, FileReferenceWord(cell.column, base.column, !ref.column_absolute),
                FileReferenceWord(cell.row, base.row, !ref.row_absolute));
+  };
+  // One walk: references into file form, and constants made sheet numbers
+  // (they are tidied already; this guards against code stored without
+  // passing the compiler or the reader).
+  WalkStatus status = WalkCode(code, table, [&](const CodeStep& s) {
+    switch (s.op_class) {
+      case OpClass::kCell:
+        reference(s.operand);
+        break;
+      case OpClass::kRange:
+        reference(s.operand), reference(s.operand + kReferenceBytes);
+        break;
+      case OpClass::kUserCall:
+        for (int i = 0; i < code[s.operand]; ++i) reference(s.operand + 1 + i * kReferenceBytes);
+        break;
+      case OpClass::kNumber: {
+        uint8_t* p = bytes + s.operand;
+        WriteDouble(p, SheetNumberFromFile(ReadDouble(p)));
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
   });
   if (status != WalkStatus::kComplete) return FormulaCode::Err();
-  // Constants are tidied doubles already; the pass only guards against code
-  // that was stored without passing the compiler or the reader.
-  NumbersToMemoryForm(out, table);
   return out;
 }
 

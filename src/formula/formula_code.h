@@ -129,11 +129,54 @@ enum class WalkStatus {
   kOverrun,   // an operand runs into or past index n
 };
 
-// The operand bytes after the opcode at `position`, or -1 when they do not
-// end before index n (a string without its 0, a truncated reference).
-int OperandSize(const FormulaCode& code, int position, OpClass op_class);
-// The same over raw counted code whose end index is `n`.
-int OperandSize(const uint8_t* bytes, int n, int position, OpClass op_class);
+// The operand bytes after the opcode at `position` of counted code whose end
+// index is `n`, or -1 when they do not end before index n (a string without
+// its 0, a truncated reference). Inline: every walk of code (evaluation,
+// loading, saving) asks it at each opcode.
+inline int OperandSize(const uint8_t* code, int n, int position, OpClass op_class) {
+  const int first = position + 1;
+  int size = 0;
+  switch (op_class) {
+    case OpClass::kNumber:
+      size = 8;
+      break;
+    case OpClass::kCell:
+      size = kReferenceBytes;
+      break;
+    case OpClass::kRange:
+      size = 2 * kReferenceBytes;
+      break;
+    case OpClass::kInteger:
+      size = 2;
+      break;
+    case OpClass::kFunctionVar:
+      size = 1;
+      break;
+    case OpClass::kString: {
+      int i = first;
+      while (i < n && code[i] != 0) ++i;
+      if (i >= n) return -1;
+      size = i - first + 1;
+      break;
+    }
+    case OpClass::kUserCall: {
+      if (first >= n) return -1;
+      int refs = code[first];
+      if (refs != 1 && refs != 2) return -1;
+      size = 1 + refs * kReferenceBytes + 1;
+      break;
+    }
+    default:
+      size = 0;
+      break;
+  }
+  return first + size <= n ? size : -1;
+}
+
+// The same for a FormulaCode.
+inline int OperandSize(const FormulaCode& code, int position, OpClass op_class) {
+  return OperandSize(code.data(), code.end_index(), position, op_class);
+}
 
 // Visits each opcode with its operand position from index 2, skipping
 // operands by class, and stops at the end opcode. The visitor returns false

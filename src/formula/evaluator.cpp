@@ -136,11 +136,29 @@ const std::vector<double>& Evaluator::RangeNumbers(const RangeRef& range, bool& 
   if (!slot->valid) ++kept_ranges_;
   slot->range = range;
   slot->numbers.clear();
+  slot->summed = 0;
+  slot->sum = 0;
   slot->ok = sheet_.ReadNumbers(range, slot->numbers);
   slot->valid = true;
   slot->used = ++range_clock_;
   ok = slot->ok;
   return slot->numbers;
+}
+
+bool Evaluator::RangeSum(const RangeRef& range, double& sum) {
+  bool ok = false;
+  const std::vector<double>& numbers = RangeNumbers(range, ok);
+  if (!ok) return false;
+  for (RangeReading& r : ranges_) {
+    if (!r.valid || &r.numbers != &numbers) continue;
+    for (size_t i = r.summed; i < numbers.size(); ++i) r.sum += numbers[i];
+    r.summed = numbers.size();
+    sum = r.sum;
+    return true;
+  }
+  sum = 0;
+  for (double v : numbers) sum += v;
+  return true;
 }
 
 void Evaluator::ForgetRanges() {

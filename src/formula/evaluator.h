@@ -88,6 +88,11 @@ class Evaluator {
   // result is stored into the range or a function that may store cells
   // (a user call, an add-in) runs.
   const std::vector<double>& RangeNumbers(const RangeRef& range, bool& ok);
+  // The sum of RangeNumbers(range), added from 0 in reading order; false at
+  // an ERR cell. A kept reading keeps its running sum too, so that running
+  // totals over a growing range add only the rows they lack; the sum is the
+  // same double as adding every number again.
+  bool RangeSum(const RangeRef& range, double& sum);
 
   // A batch: a run of cell evaluations with no other change to the sheet
   // between them (a recalculation pass).
@@ -135,6 +140,8 @@ class Evaluator {
     bool ok = false;
     bool valid = false;
     uint64_t used = 0;
+    size_t summed = 0;  // numbers[0, summed) add up to sum
+    double sum = 0;
   };
 
   const OpcodeTable& table_;

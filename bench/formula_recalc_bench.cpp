@@ -94,6 +94,7 @@ void BM_FullRecalc98304(benchmark::State& state) {
     }
   }
   for (auto _ : state) b.engine.Recalculate();
+  state.counters["reused_order"] = b.engine.recalculator().reused_order() ? 1 : 0;
   // Row 8 (A = 7): B = 21, and each column adds 14.
   if (b.store.ValueAt(Cell(12, 7)) != 21 + 11 * 14) state.SkipWithError("wrong value");
   state.counters["formulas"] = static_cast<double>(b.engine.recalculator().evaluated());

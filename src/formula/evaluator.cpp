@@ -1,19 +1,47 @@
 #include "formula/evaluator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "formula/function_call.h"
 #include "formula/real_math.h"
+#include "formula/store_sheet.h"
 #include "store/number_text.h"
 #include "store/real_number.h"
 
 namespace planix {
 
 struct Evaluator::Frame {
-  FormulaCode code;
-  std::vector<Slot> slots;
+  // The value stack of one frame. Its bound holds because every opcode
+  // pushes at most one slot (an operator or a call pops its operands first)
+  // and code has at most kMaxCodeBytes bytes.
+  class SlotStack {
+   public:
+    static constexpr size_t kCapacity = kMaxCodeBytes;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void push_back(const Slot& s) { slots_[size_++] = s; }
+    void resize(size_t n) { size_ = n; }
+    Slot& back() { return slots_[size_ - 1]; }
+    const Slot& back() const { return slots_[size_ - 1]; }
+    Slot& operator[](size_t i) { return slots_[i]; }
+    const Slot& operator[](size_t i) const { return slots_[i]; }
+
+   private:
+    std::array<Slot, kCapacity> slots_;
+    size_t size_ = 0;
+  };
+
+  // The running code: the stored bytes of a cell, the caller's code, or
+  // `copy` once a body that may store cells is about to run.
+  const uint8_t* code = nullptr;
+  FormulaCode copy;
+  SlotStack slots;
   std::string arena;
   std::string scratch;
   std::vector<FunctionArg> args;
@@ -61,7 +89,10 @@ void FunctionCall::SetValue(const FunctionArg& a) {
 }
 
 Evaluator::Evaluator(const OpcodeTable& table, const FormulaSettings& settings, SheetView& sheet)
-    : table_(table), settings_(settings), sheet_(sheet) {}
+    : table_(table),
+      settings_(settings),
+      sheet_(sheet),
+      store_sheet_(dynamic_cast<StoreSheet*>(&sheet)) {}
 
 Evaluator::~Evaluator() = default;
 
@@ -105,11 +136,29 @@ const std::vector<double>& Evaluator::RangeNumbers(const RangeRef& range, bool& 
   if (!slot->valid) ++kept_ranges_;
   slot->range = range;
   slot->numbers.clear();
+  slot->summed = 0;
+  slot->sum = 0;
   slot->ok = sheet_.ReadNumbers(range, slot->numbers);
   slot->valid = true;
   slot->used = ++range_clock_;
   ok = slot->ok;
   return slot->numbers;
+}
+
+bool Evaluator::RangeSum(const RangeRef& range, double& sum) {
+  bool ok = false;
+  const std::vector<double>& numbers = RangeNumbers(range, ok);
+  if (!ok) return false;
+  for (RangeReading& r : ranges_) {
+    if (!r.valid || &r.numbers != &numbers) continue;
+    for (size_t i = r.summed; i < numbers.size(); ++i) r.sum += numbers[i];
+    r.summed = numbers.size();
+    sum = r.sum;
+    return true;
+  }
+  sum = 0;
+  for (double v : numbers) sum += v;
+  return true;
 }
 
 void Evaluator::ForgetRanges() {
@@ -162,7 +211,8 @@ void Evaluator::PushText(Frame& f, std::string_view text, bool error, int origin
 void Evaluator::Pop(Frame& f, size_t count) {
   if (count == 0) return;
   size_t keep = f.slots.size() - count;
-  f.arena.resize(f.slots[keep].text_begin);
+  const uint32_t text_end = f.slots[keep].text_begin;
+  if (text_end != f.arena.size()) f.arena.resize(text_end);
   f.slots.resize(keep);
 }
 
@@ -189,7 +239,7 @@ void Evaluator::PushCell(Frame& f, NodeHandle node, int origin) {
     f.slots.push_back(s);
     return;
   }
-  CellReading c = sheet_.Read(node);
+  CellReading c = store_sheet_ != nullptr ? store_sheet_->Read(node) : sheet_.Read(node);
   if (!c.exists) {
     PushCell(f, 0, origin);
     return;
@@ -210,7 +260,7 @@ void Evaluator::PushCell(Frame& f, NodeHandle node, int origin) {
 }
 
 bool Evaluator::RangeOfSlot(const Frame& f, const Slot& s, bool allow_cell, RangeRef& range) {
-  const uint8_t* at = f.code.data() + s.origin;
+  const uint8_t* at = f.code + s.origin;
   if (at[0] == opcode::kRange) {
     std::optional<CellRef> second = sheet_.PositionOf(ReadReference(at + 1).node);
     std::optional<CellRef> first = sheet_.PositionOf(ReadReference(at + 1 + kReferenceBytes).node);
@@ -302,9 +352,17 @@ bool Evaluator::Binary(Frame& f, uint8_t op, int origin) {
       break;
     }
   }
+  // The result takes the place of the first operand (as popping both and
+  // pushing it would), dropping any text the operands had in the arena.
   Tidied t = Tidy(r);
-  Pop(f, 2);
-  PushNumber(f, t.value, error || fault || t.error, origin);
+  const bool result_error = error || fault || t.error;
+  if (a.text_begin != f.arena.size()) f.arena.resize(a.text_begin);
+  a.number = result_error ? 0 : t.value;
+  a.text_size = 0;
+  a.type = ValueType::kNumber;
+  a.error = result_error;
+  a.origin = static_cast<uint8_t>(origin);
+  f.slots.resize(f.slots.size() - 1);
   return true;
 }
 
@@ -358,7 +416,7 @@ bool Evaluator::Call(Frame& f, uint8_t op, int argc, int origin, const FunctionD
   FunctionCall call(*this, op, f.args);
   if (op == opcode::kUserCall) {
     // The code after the opcode: count of references, the references.
-    const uint8_t* at = f.code.data() + origin + 1;
+    const uint8_t* at = f.code + origin + 1;
     std::optional<CellRef> second = sheet_.PositionOf(ReadReference(at + 1).node);
     std::optional<CellRef> first =
         sheet_.PositionOf(ReadReference(at + 1 + (at[0] - 1) * kReferenceBytes).node);
@@ -371,7 +429,10 @@ bool Evaluator::Call(Frame& f, uint8_t op, int argc, int origin, const FunctionD
     // views into this one stay valid. User functions and add-ins may store
     // cells, so kept range readings do not survive them.
     bool may_store = op == opcode::kUserCall || op > opcode::kLastBuiltin;
-    if (may_store) ForgetRanges();
+    if (may_store) {
+      KeepCopy(f);
+      ForgetRanges();
+    }
     body(call);
     if (may_store) ForgetRanges();
   }
@@ -388,10 +449,15 @@ bool Evaluator::Call(Frame& f, uint8_t op, int argc, int origin, const FunctionD
 
 // --- Running ----------------------------------------------------------------------
 
+void Evaluator::KeepCopy(Frame& f) {
+  if (f.code == f.copy.data()) return;
+  f.copy.Assign(std::span<const uint8_t>(f.code, static_cast<size_t>(f.code[0]) + 1));
+  f.code = f.copy.data();
+}
+
 bool Evaluator::Run(Frame& f) {
-  const FormulaCode& code = f.code;
-  const int n = code.end_index();
-  const uint8_t* p = code.data();
+  const int n = f.code[0];
+  const uint8_t* p = f.code;
   int pos = 2;
   while (pos < n) {
     const int at = pos;
@@ -465,10 +531,13 @@ bool Evaluator::Run(Frame& f) {
         if (pos + 1 > n) return false;
         int argc = p[pos++];
         if (argc == 0 || !Call(f, op, argc, at, table_.FunctionOf(op))) return false;
+        p = f.code;  // the body may have had the code copied
         break;
       }
       case OpClass::kUserCall: {
-        int size = OperandSize(code, at, cls);
+        KeepCopy(f);  // the call stores cells
+        p = f.code;
+        int size = OperandSize(f.copy, at, cls);
         if (size < 0) return false;
         int argc = p[pos + size - 1];
         if (!Call(f, op, argc, at, nullptr)) return false;
@@ -484,6 +553,7 @@ bool Evaluator::Run(Frame& f) {
           break;
         }
         if (!Call(f, op, argc, at, d)) return false;
+        p = f.code;
         break;
       }
     }
@@ -501,7 +571,7 @@ EvalValue Evaluator::TopValue(const Frame& f) const {
 EvalValue Evaluator::EvaluateCode(const FormulaCode& code) {
   if (depth_ >= kMaxNesting || !code.HasEnd()) return EvalValue::Error();
   Frame& f = AcquireFrame();
-  f.code = code;
+  f.code = code.data();
   NodeHandle outer_cell = current_cell_;
   current_cell_ = 0;
   ++depth_;
@@ -518,7 +588,13 @@ EvalValue Evaluator::EvaluateCode(const FormulaCode& code) {
 bool Evaluator::EvaluateCell(NodeHandle node) {
   if (depth_ >= kMaxNesting) return false;
   Frame& f = AcquireFrame();
-  if (!sheet_.FormulaCodeOf(node, f.code) || !f.code.HasEnd()) return false;
+  f.code = store_sheet_ != nullptr ? store_sheet_->FormulaCodeBytes(node)
+                                   : sheet_.FormulaCodeBytes(node);
+  if (f.code == nullptr) {
+    if (!sheet_.FormulaCodeOf(node, f.copy)) return false;
+    f.code = f.copy.data();
+  }
+  if (f.code[0] < 2 || f.code[0] > kMaxEndIndex || f.code[f.code[0]] != opcode::kEnd) return false;
   NodeHandle outer_cell = current_cell_;
   current_cell_ = node;
   ++depth_;
@@ -527,7 +603,13 @@ bool Evaluator::EvaluateCell(NodeHandle node) {
   current_cell_ = outer_cell;
   if (!ok) ++malformed_;
   ForgetRangesHolding(node);
-  sheet_.StoreResult(node, ok ? TopValue(f) : EvalValue::Error());
+  if (store_sheet_ != nullptr && (!ok || f.slots.back().type != ValueType::kString)) {
+    // A number (or an error) needs no EvalValue on the way.
+    const bool error = !ok || f.slots.back().error;
+    store_sheet_->StoreNumberResult(node, error ? 0 : f.slots.back().number, error);
+  } else {
+    sheet_.StoreResult(node, ok ? TopValue(f) : EvalValue::Error());
+  }
   return true;
 }
 

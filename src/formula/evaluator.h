@@ -1,12 +1,16 @@
 // Runs FormulaCode on a value stack.
 //
-// Each evaluation runs in a frame of its own: the code (copied out of the
-// store), the value slots and a string arena holding the texts of string
-// slots in stack order. Slots and arena grow as needed; a string is cut to
-// 240 characters. A function body may evaluate other code (a criterion, a
-// user function): that runs in the next frame, so the caller's slots stay
-// put, up to kMaxNesting frames deep (beyond that the inner evaluation is
-// ERR).
+// Each evaluation runs in a frame of its own: the code, the value slots and a
+// string arena holding the texts of string slots in stack order. A cell's
+// code runs where the store keeps it (no copy): nothing but a function body
+// that may store cells (a user call, an add-in) changes the store while code
+// runs, and before such a body the frame takes a copy of the code and runs
+// on from that. Every opcode pushes at most one slot, so the slots of code of
+// at most 240 bytes fit a fixed stack; the arena grows as needed; a string is
+// cut to 240 characters. A function body may evaluate other code (a
+// criterion, a user function): that runs in the next frame, so the caller's
+// slots stay put, up to kMaxNesting frames deep (beyond that the inner
+// evaluation is ERR).
 //
 // Type rules: strings count as 0 in arithmetic (a blank cell is the empty
 // string); "&" joins texts, numbers in their read-back text (number_text.h),
@@ -35,6 +39,7 @@ namespace planix {
 
 class FunctionCall;
 struct FunctionArg;
+class StoreSheet;
 
 class Evaluator {
  public:
@@ -83,6 +88,11 @@ class Evaluator {
   // result is stored into the range or a function that may store cells
   // (a user call, an add-in) runs.
   const std::vector<double>& RangeNumbers(const RangeRef& range, bool& ok);
+  // The sum of RangeNumbers(range), added from 0 in reading order; false at
+  // an ERR cell. A kept reading keeps its running sum too, so that running
+  // totals over a growing range add only the rows they lack; the sum is the
+  // same double as adding every number again.
+  bool RangeSum(const RangeRef& range, double& sum);
 
   // A batch: a run of cell evaluations with no other change to the sheet
   // between them (a recalculation pass).
@@ -108,6 +118,8 @@ class Evaluator {
   struct Frame;
 
   bool Run(Frame& f);
+  // Runs the frame on from a copy of its code, so that the store may change.
+  void KeepCopy(Frame& f);
   EvalValue TopValue(const Frame& f) const;
   void PushNumber(Frame& f, double value, bool error, int origin);
   void PushText(Frame& f, std::string_view text, bool error, int origin);
@@ -128,11 +140,16 @@ class Evaluator {
     bool ok = false;
     bool valid = false;
     uint64_t used = 0;
+    size_t summed = 0;  // numbers[0, summed) add up to sum
+    double sum = 0;
   };
 
   const OpcodeTable& table_;
   const FormulaSettings& settings_;
   SheetView& sheet_;
+  // The same view when it is the store's: its per-cell paths without a
+  // virtual call.
+  StoreSheet* store_sheet_;
   FunctionBody user_call_ = UserFunctionCall;
   FunctionEnvironment functions_;
   std::vector<std::unique_ptr<Frame>> frames_;

@@ -25,6 +25,11 @@ void If(FunctionCall& call) {
 }
 
 void Sum(FunctionCall& call) {
+  if (call.count() == 1 && call.arg(0).is_range) {
+    double total = 0;
+    if (!call.evaluator().RangeSum(call.range(0), total)) return call.SetError();
+    return call.SetNumber(total);
+  }
   double sum = 0;
   if (!call.ForEachListNumber([&](double v) { sum += v; })) return call.SetError();
   call.SetNumber(sum);

@@ -91,6 +91,11 @@ class SheetView {
   // A formula cell's code, copied; false when the node holds no formula or
   // its code still awaits linking after a file load.
   virtual bool FormulaCodeOf(NodeHandle node, FormulaCode& code) = 0;
+  // A formula cell's code where the view keeps it (the counted string, byte
+  // 0 = n, n + 1 bytes), valid until the sheet changes; null when the node
+  // holds no runnable formula or the view keeps no code in place (then
+  // FormulaCodeOf gives a copy).
+  virtual const uint8_t* FormulaCodeBytes(NodeHandle) { return nullptr; }
   // Stores an evaluation result into a formula cell: a string (without
   // error) makes it a StringFormula, anything else a NumberFormula; an
   // error is the value 0 with the error bit.

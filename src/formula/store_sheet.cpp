@@ -16,40 +16,6 @@ std::optional<CellRef> StoreSheet::PositionOf(NodeHandle node) {
                  static_cast<int16_t>(store_.RecordRow(rec))};
 }
 
-CellReading StoreSheet::Read(NodeHandle node) {
-  CellReading c;
-  BlockHandle rec = RecordOf(node);
-  if (rec == 0) return c;
-  const uint8_t* r = store_.RecordBytes(rec);
-  KindByte kb = record::Kind(r);
-  c.exists = true;
-  c.kind = KindOf(kb);
-  switch (c.kind) {
-    case CellKind::kNumberFormula:
-      c.error = (kb & kKindErrorBit) != 0;
-      c.number = c.error ? 0 : UnpackReal6(r + record::kContents);
-      break;
-    case CellKind::kRealNumber:
-      c.number = UnpackReal6(r + record::kContents);
-      break;
-    case CellKind::kIntegerNumber:
-      c.number = static_cast<int16_t>(LoadU16(r + record::kContents));
-      break;
-    case CellKind::kStringFormula:
-      c.error = (kb & kKindErrorBit) != 0;
-      c.text = store_.FormulaString(rec);
-      break;
-    case CellKind::kLabel: {
-      std::string_view label = store_.LabelText(rec);
-      c.text = label.empty() ? label : label.substr(1);
-      break;
-    }
-    case CellKind::kBlank:
-      break;
-  }
-  return c;
-}
-
 bool StoreSheet::ReadNumbers(RangeRef range, std::vector<double>& out) {
   bool ok = true;
   // Nodes met in the row lists are the store's own: no need to check them.
@@ -85,20 +51,23 @@ bool StoreSheet::FormulaCodeOf(NodeHandle node, FormulaCode& code) {
 }
 
 void StoreSheet::StoreResult(NodeHandle node, const EvalValue& value) {
+  if (value.error || !value.is_string()) return StoreNumberResult(node, value.number, value.error);
   // The node was checked when its code was read for this evaluation.
   BlockHandle rec = node == checked_ && node != 0 ? store_.NodeRecord(node) : RecordOf(node);
   checked_ = 0;
   if (rec == 0 || !IsFormulaKind(store_.KindOfRecord(rec))) return;
-  bool error = value.error;
-  if (!error && value.is_string()) {
-    // Without memory for the string the formula has none; it shows ERR
-    // rather than a stale text.
-    error = !store_.SetFormulaString(rec, value.text);
-    if (error) store_.SetFormulaNumber(rec, 0);
-  } else {
-    store_.SetFormulaNumber(rec, error ? 0 : value.number);
-  }
-  KindByte kb = store_.KindByteOf(rec);
+  // Without memory for the string the formula has none; it shows ERR
+  // rather than a stale text.
+  const bool error = !store_.SetFormulaString(rec, value.text);
+  if (error) store_.SetFormulaNumber(rec, 0);
+  const KindByte kb = store_.KindByteOf(rec);
+  store_.SetKindByte(rec,
+                     static_cast<KindByte>(error ? (kb | kKindErrorBit) : (kb & ~kKindErrorBit)));
+}
+
+void StoreSheet::StoreChangedNumber(BlockHandle rec, double number, bool error) {
+  store_.SetFormulaNumber(rec, number);
+  const KindByte kb = store_.KindByteOf(rec);
   store_.SetKindByte(rec,
                      static_cast<KindByte>(error ? (kb | kKindErrorBit) : (kb & ~kKindErrorBit)));
 }

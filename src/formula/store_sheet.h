@@ -1,8 +1,14 @@
-// SheetView over the cell store.
+// SheetView over the cell store. The class is final and its reading,
+// code and result paths are inline: the evaluator calls them through a
+// StoreSheet pointer when it has one, without a virtual call per cell.
 #pragma once
+
+#include <bit>
+#include <cstdint>
 
 #include "formula/sheet_view.h"
 #include "store/cell_store.h"
+#include "store/real_number.h"
 
 namespace planix {
 
@@ -16,11 +22,17 @@ class StoreSheet final : public SheetView {
   std::optional<CellRef> PositionOf(NodeHandle node) override;
   NodeHandle FindNode(CellRef cell) override { return store_.FindNode(cell); }
   CellReading Read(NodeHandle node) override;
+  // A number result (error: the value 0 with the error bit). Nothing is
+  // written when the cell already holds exactly that: a recalculation
+  // mostly finds the value it had, and the record (and its swap page)
+  // stays clean.
+  void StoreNumberResult(NodeHandle node, double number, bool error);
   bool ForEachInRange(RangeRef range, const std::function<bool(CellRef, NodeHandle)>& f) override {
     return store_.ForEachInRange(range, f);
   }
   bool ReadNumbers(RangeRef range, std::vector<double>& out) override;
   bool FormulaCodeOf(NodeHandle node, FormulaCode& code) override;
+  const uint8_t* FormulaCodeBytes(NodeHandle node) override;
   void StoreResult(NodeHandle node, const EvalValue& value) override;
   CellStore* store() override { return &store_; }
 
@@ -32,8 +44,83 @@ class StoreSheet final : public SheetView {
     return store_.NodeRecord(node);
   }
 
+  // Whether packing the number would give the stored bytes again. A nonzero
+  // 6-byte real unpacks to a tidied double that packs back to the same
+  // bytes; zero packs as six zero bytes.
+  static bool SameReal6(const uint8_t* stored, double number) {
+    if (number == 0) {
+      for (int i = 0; i < kReal6Bytes; ++i) {
+        if (stored[i] != 0) return false;
+      }
+      return true;
+    }
+    return std::bit_cast<uint64_t>(UnpackReal6(stored)) == std::bit_cast<uint64_t>(number);
+  }
+  void StoreChangedNumber(BlockHandle rec, double number, bool error);
+
   CellStore& store_;
-  NodeHandle checked_ = 0;  // the node FormulaCodeOf just read
+  NodeHandle checked_ = 0;  // the node whose code was just read
 };
+
+inline CellReading StoreSheet::Read(NodeHandle node) {
+  CellReading c;
+  BlockHandle rec = RecordOf(node);
+  if (rec == 0) return c;
+  const uint8_t* r = store_.RecordBytes(rec);
+  KindByte kb = record::Kind(r);
+  c.exists = true;
+  c.kind = KindOf(kb);
+  switch (c.kind) {
+    case CellKind::kNumberFormula:
+      c.error = (kb & kKindErrorBit) != 0;
+      c.number = c.error ? 0 : UnpackReal6(r + record::kContents);
+      break;
+    case CellKind::kRealNumber:
+      c.number = UnpackReal6(r + record::kContents);
+      break;
+    case CellKind::kIntegerNumber:
+      c.number = static_cast<int16_t>(LoadU16(r + record::kContents));
+      break;
+    case CellKind::kStringFormula:
+      c.error = (kb & kKindErrorBit) != 0;
+      c.text = store_.FormulaString(rec);
+      break;
+    case CellKind::kLabel: {
+      std::string_view label = store_.LabelText(rec);
+      c.text = label.empty() ? label : label.substr(1);
+      break;
+    }
+    case CellKind::kBlank:
+      break;
+  }
+  return c;
+}
+
+inline const uint8_t* StoreSheet::FormulaCodeBytes(NodeHandle node) {
+  BlockHandle rec = RecordOf(node);
+  if (rec == 0) return nullptr;
+  const uint8_t* r = store_.RecordBytes(rec);
+  const KindByte kb = record::Kind(r);
+  if (!IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) != 0) return nullptr;
+  checked_ = node;
+  return r + kFormulaCodeOffset;
+}
+
+inline void StoreSheet::StoreNumberResult(NodeHandle node, double number, bool error) {
+  // The node was checked when its code was read for this evaluation.
+  BlockHandle rec = node == checked_ && node != 0 ? store_.NodeRecord(node) : RecordOf(node);
+  checked_ = 0;
+  if (rec == 0) return;
+  if (error) number = 0;
+  const uint8_t* r = store_.RecordBytes(rec);
+  const KindByte kb = record::Kind(r);
+  if (!IsFormulaKind(KindOf(kb))) return;
+  if (KindOf(kb) == CellKind::kNumberFormula && ((kb & kKindErrorBit) != 0) == error &&
+      SameReal6(r + record::kContents, number)) {
+    return;
+  }
+  StoreChangedNumber(rec, number, error);
+}
+
 
 }  // namespace planix

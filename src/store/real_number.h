@@ -12,6 +12,8 @@
 //   value = (-1)^sign * (1 + f / 2^39) * 2^(e - 129)
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace planix {
@@ -34,7 +36,7 @@ struct TidyResult {
 // significand to 40 bits (to nearest, ties to even), turns magnitudes below
 // 2^-128 and -0 into +0, and flags values that are not finite or whose rounded
 // magnitude exceeds kMaxRealMagnitude.
-TidyResult TidyNumber(double value);
+inline TidyResult TidyNumber(double value);
 
 // True when a (tidied) value is stored as an IntegerNumber cell: it is whole
 // and its magnitude is below 32767. 32766 and -32766 are integers; 32767,
@@ -48,6 +50,51 @@ inline bool IsIntegerCellValue(double value) {
 // tidied on the way (an error value packs as 0).
 void PackReal6(double value, uint8_t* out);
 // Unpacks a 6-byte real; exact for every byte pattern (exponent 0 gives 0).
-double UnpackReal6(const uint8_t* in);
+inline double UnpackReal6(const uint8_t* in);
+
+// --- Inline: every evaluation step and cell reading passes through these ----------
+
+namespace real6_detail {
+
+inline constexpr uint64_t kDroppedBits = 13;  // 52-bit double fraction -> 39-bit real fraction
+inline constexpr uint64_t kDroppedMask = (uint64_t{1} << kDroppedBits) - 1;
+inline constexpr uint64_t kHalf = uint64_t{1} << (kDroppedBits - 1);
+inline constexpr uint64_t kFraction39 = (uint64_t{1} << 39) - 1;
+inline constexpr int kExponentShift = 894;  // double bias 1023 - real bias 129
+
+// Rounds a finite double's significand to 40 bits, to nearest, ties to even.
+constexpr double RoundTo40Bits(double value) {
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  uint64_t dropped = bits & kDroppedMask;
+  bits &= ~kDroppedMask;
+  if (dropped > kHalf || (dropped == kHalf && (bits & (kDroppedMask + 1)) != 0)) {
+    bits += kDroppedMask + 1;  // a carry out of the fraction correctly bumps the exponent
+  }
+  return std::bit_cast<double>(bits);
+}
+
+// The limit as a 40-bit value, so that the limit itself passes and tidying a
+// tidied value never turns it into an error.
+inline constexpr double kMaxTidied = RoundTo40Bits(kMaxRealMagnitude);
+
+}  // namespace real6_detail
+
+inline TidyResult TidyNumber(double value) {
+  if (!std::isfinite(value)) return {0.0, true};
+  if (std::fabs(value) < kMinRealMagnitude) return {0.0, false};  // also -0
+  double rounded = real6_detail::RoundTo40Bits(value);
+  if (std::fabs(rounded) > real6_detail::kMaxTidied) return {0.0, true};
+  return {rounded, false};
+}
+
+inline double UnpackReal6(const uint8_t* in) {
+  if (in[0] == 0) return 0.0;
+  uint64_t low40 = 0;
+  for (int i = kReal6Bytes - 1; i >= 1; --i) low40 = (low40 << 8) | in[i];
+  uint64_t sign = low40 >> 39;
+  uint64_t bits = (sign << 63) | (static_cast<uint64_t>(in[0] + real6_detail::kExponentShift) << 52) |
+                  ((low40 & real6_detail::kFraction39) << real6_detail::kDroppedBits);
+  return std::bit_cast<double>(bits);
+}
 
 }  // namespace planix

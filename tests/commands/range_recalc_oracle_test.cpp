@@ -9,7 +9,10 @@
 // sheet afresh).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "commands/insert_delete.h"
 #include "commands/move_command.h"
@@ -19,6 +22,25 @@ namespace planix {
 namespace {
 
 using RangeOracle = StructureFixture;
+
+// Every formula evaluated again and again until nothing changes; the image
+// of the sheet then.
+StructureFixture::Image EvaluatedFromScratch(StructureFixture& f) {
+  std::vector<NodeHandle> formulas;
+  f.store.ForEachInRange(RangeRef{0, 0, kColumnCount - 1, kRowCount - 1},
+                         [&](CellRef, NodeHandle n) {
+                           const BlockHandle rec = f.store.NodeRecord(n);
+                           if (rec != 0 && IsFormulaKind(f.store.KindOfRecord(rec)))
+                             formulas.push_back(n);
+                           return true;
+                         });
+  for (size_t round = 0; round <= formulas.size() + 1; ++round) {
+    const StructureFixture::Image before = f.Snapshot();
+    for (NodeHandle n : formulas) f.engine.evaluator().EvaluateCell(n);
+    if (f.Snapshot() == before) break;
+  }
+  return f.Snapshot();
+}
 
 constexpr int kCols = 6, kRows = 24;
 
@@ -48,22 +70,7 @@ TEST_F(RangeOracle, IncrementalRecalculationEqualsEvaluationFromScratch) {
                name(c2, r2) + ")";
     }
   };
-  auto from_scratch = [&] {
-    std::vector<NodeHandle> formulas;
-    store.ForEachInRange(RangeRef{0, 0, kColumnCount - 1, kRowCount - 1},
-                         [&](CellRef, NodeHandle n) {
-                           const BlockHandle rec = store.NodeRecord(n);
-                           if (rec != 0 && IsFormulaKind(store.KindOfRecord(rec)))
-                             formulas.push_back(n);
-                           return true;
-                         });
-    for (size_t round = 0; round <= formulas.size() + 1; ++round) {
-      const Image before = Snapshot();
-      for (NodeHandle f : formulas) engine.evaluator().EvaluateCell(f);
-      if (Snapshot() == before) break;
-    }
-    return Snapshot();
-  };
+  auto from_scratch = [&] { return EvaluatedFromScratch(*this); };
   for (int trial = 0; trial < 8; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     engine.ClearSheet();
@@ -126,6 +133,58 @@ TEST_F(RangeOracle, IncrementalRecalculationEqualsEvaluationFromScratch) {
       ASSERT_EQ(Diff(Snapshot(), incremental), "") << "a full recalculation vs as left";
     }
   }
+}
+
+// A full recalculation runs the order it worked out the last time until a
+// formula or the cells' places change. In manual mode values stay stale
+// between recalculations, so an order kept too long shows: each step below
+// changes the sheet, then one recalculation must give what evaluating from
+// scratch gives. The number edit in each step leaves old values behind.
+TEST_F(RangeOracle, AKeptOrderIsDroppedWhenFormulasOrPlacesChange) {
+  engine.set_manual(true);
+  Enter("A1", "1");
+  Enter("B1", "+A1");
+  Enter("C1", "+A1+1");
+  Enter("E1", "@SUM(D1..D3)");
+  Enter("F3", "+A1*100");
+  engine.Recalculate();
+  struct Step {
+    std::string what;
+    std::function<void()> change;
+    bool order_kept;
+  };
+  const std::vector<Step> steps = {
+      {"a number only", [&] { Enter("A1", "5"); }, true},
+      {"a formula now depends on a later one",
+       [&] {
+         Enter("B1", "+C1*2");
+         Enter("A1", "6");
+       },
+       false},
+      {"a row inserted above",
+       [&] {
+         InsertRows(engine, 0, 1, kRowCount);
+         Enter("A2", "7");
+       },
+       false},
+      {"a formula moved into a range that comes earlier",
+       [&] {
+         MoveCells(engine, R("F4", "F4"), A("D3"));
+         Enter("A2", "8");
+       },
+       false},
+      {"a number again", [&] { Enter("A2", "9"); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    engine.Recalculate();
+    EXPECT_EQ(engine.recalculator().reused_order(), step.order_kept);
+    const Image recalculated = Snapshot();
+    ASSERT_EQ(Diff(recalculated, EvaluatedFromScratch(*this)), "");
+  }
+  EXPECT_EQ(Value("E2"), "900");  // the moved formula, inside the range
+  EXPECT_EQ(Value("B2"), "20");
 }
 
 }  // namespace

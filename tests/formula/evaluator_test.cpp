@@ -3,6 +3,10 @@
 #include "formula/compiler.h"
 #include "formula/function_call.h"
 #include "formula_fixture.h"
+#include "store/real_number.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace planix {
 namespace {
@@ -123,6 +127,62 @@ TEST(Evaluator, ErrorIsStoredAsZeroWithTheErrorBit) {
   EXPECT_EQ(s.store.KindOfRecord(rec), CellKind::kStringFormula);
   EXPECT_EQ(s.store.KindByteOf(rec) & kKindErrorBit, 0);
   EXPECT_EQ(s.store.FormulaString(rec), "xy");
+}
+
+// A result replaces the one before whatever the kinds: an unchanged number
+// is not written again, yet the error bit, the string and the kind follow
+// every change.
+TEST(Evaluator, EachResultReplacesTheLastOne) {
+  Sheet s;
+  s.Number("A1", 3);
+  s.Formula("B1", "@IF(A1=1,@ERR,@IF(A1=2,\"x\",(A1-3)*7.5))");
+  const struct {
+    double a1;
+    const char* shown;
+    CellKind kind;
+  } steps[] = {
+      {3, "0", CellKind::kNumberFormula},      {1, "ERR", CellKind::kNumberFormula},
+      {3, "0", CellKind::kNumberFormula},      {2, "\"x\"", CellKind::kStringFormula},
+      {3, "0", CellKind::kNumberFormula},      {5, "15", CellKind::kNumberFormula},
+      {5, "15", CellKind::kNumberFormula},     {2, "\"x\"", CellKind::kStringFormula},
+      {4, "7.5", CellKind::kNumberFormula},    {1, "ERR", CellKind::kNumberFormula},
+      {4, "7.5", CellKind::kNumberFormula},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.a1);
+    s.Number("A1", step.a1);
+    EXPECT_EQ(s.Value("B1"), step.shown);
+    const BlockHandle rec = s.store.FindCell(Sheet::At("B1"));
+    EXPECT_EQ(s.store.KindOfRecord(rec), step.kind);
+    if (step.kind == CellKind::kNumberFormula) {
+      uint8_t packed[kReal6Bytes];
+      PackReal6(s.store.FormulaValue(rec), packed);
+      const uint8_t* held = s.store.RecordBytes(rec) + record::kContents;
+      EXPECT_TRUE(std::equal(packed, packed + kReal6Bytes, held));
+    }
+  }
+}
+
+// Replaces the code of the cell being evaluated with that of +1000: the
+// running code must not be read from the record it had.
+void ReplaceRunningFormula(FunctionCall& call) {
+  CellStore* store = call.sheet().store();
+  const std::optional<CellRef> at = call.sheet().PositionOf(call.evaluator().current_cell());
+  Compiler compiler(call.evaluator().table(), call.evaluator().settings(), call.sheet());
+  if (store == nullptr || !at || !store->StoreFormula(*at, compiler.Compile("+1000").code.bytes()).ok())
+    return call.SetError();
+  call.SetNumber(1);
+}
+
+TEST(Evaluator, ABodyThatStoresCellsLeavesTheRunningCodeIntact) {
+  Sheet s;
+  ASSERT_GT(s.engine.opcodes().AddFunction("SWAPCODE", 0, 0, "", ReplaceRunningFormula), 140);
+  s.Number("A1", 4);
+  const CompileResult c = s.engine.Compile("@SWAPCODE+A1*2+A1*3+A1*4+A1*5");
+  ASSERT_TRUE(s.store.StoreFormula(Sheet::At("B1"), c.code.bytes()).ok());
+  EXPECT_TRUE(s.engine.evaluator().EvaluateCell(s.Node("B1")));
+  EXPECT_EQ(s.Value("B1"), "57");  // the old code to its end, its result in the new record
+  EXPECT_EQ(s.engine.Render(s.CodeAt("B1")), "1000");
 }
 
 TEST(Evaluator, StringsAreCutTo240Characters) {

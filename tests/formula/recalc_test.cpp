@@ -5,6 +5,7 @@
 #include <random>
 
 #include "formula_fixture.h"
+#include "store/real_number.h"
 
 namespace planix {
 namespace {
@@ -151,6 +152,38 @@ TEST(Recalc, RunningTotalsDownTheWholeSheet) {
   EXPECT_FALSE(s.engine.recalculator().reused_order());
   EXPECT_EQ(s.Number("C1"), s.Number("B8192"));
   EXPECT_EQ(s.engine.dependencies().Check(), "");
+}
+
+// Running totals share one growing reading and add only the rows it lacks;
+// each total must still be the double that adding its rows from the top
+// gives (values chosen so that any other grouping rounds differently), after
+// an edit inside the ranges and in a full recalculation too.
+TEST(Recalc, RunningTotalsAddTheirRowsInOrder) {
+  Sheet s;
+  const double values[] = {1e15, 0.1, -1e15, 0.3, 1e-3, 7e14, -0.7, 3.3e-5, -7e14, 0.01};
+  constexpr int kRows = 10;
+  // Totals on some rows only, so that a reading grows by several rows at once.
+  auto has_total = [](int row) { return row == 2 || row == 5 || row == 6 || row == 10; };
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string r = std::to_string(row);
+    s.Number("A" + r, values[row - 1]);
+    if (has_total(row)) s.Formula("B" + r, "@SUM($A$1..A" + r + ")");
+  }
+  auto expect_totals = [&](const char* when) {
+    SCOPED_TRACE(when);
+    double running = 0;
+    for (int row = 1; row <= kRows; ++row) {
+      running += s.Number("A" + std::to_string(row));
+      if (!has_total(row)) continue;
+      EXPECT_EQ(s.Number("B" + std::to_string(row)), TidyNumber(running).value) << row;
+    }
+  };
+  s.engine.Recalculate();
+  expect_totals("full recalculation");
+  s.Number("A4", 0.7);
+  expect_totals("after an edit inside the ranges");
+  s.engine.Recalculate();
+  expect_totals("full recalculation with the kept order");
 }
 
 TEST(Recalc, DependentsListsKeepTheirOrder) {

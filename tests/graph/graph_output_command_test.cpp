@@ -84,7 +84,7 @@ struct GraphOutputTest : CommandFixture {
     EXPECT_EQ(GraphOutputCommand(ctx), MenuAfter::kStay);
   }
   void ChartInColumnsAB() {
-    for (int r = 0; r < 3; ++r) {
+    for (int16_t r = 0; r < 3; ++r) {
       Label({0, r}, std::string(1, static_cast<char>('a' + r)));
       Number({1, r}, r + 1.0);
     }

@@ -38,14 +38,16 @@ FileReference DecodeFileReference(uint16_t column_word, uint16_t row_word, CellR
   return r;
 }
 
-FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& store,
-                           const OpcodeTable& table) {
-  FormulaCode out = code;
+bool CodeToFileForm(std::span<const uint8_t> code, CellRef base, CellStore& store,
+                    const OpcodeTable& table, uint8_t* out) {
+  if (code.empty()) return false;
+  const size_t n = code[0];
+  if (n < 2 || n > static_cast<size_t>(kMaxEndIndex) || code.size() <= n) return false;
+  std::copy_n(code.begin(), n + 1, out);
   MemoryManager& memory = store.memory();
-  uint8_t* bytes = out.data();
   auto reference = [&](int at) {
     CodeReference ref = ReadReference(code.data() + at);
-    uint8_t* p = bytes + at;
+    uint8_t* p = out + at;
     CellRef cell{-1, -1};
     if (ref.node != 0 && memory.IsNodeAllocated(ref.node)) cell = store.NodePosition(ref.node);
     if (!cell.IsValid()) {
@@ -58,7 +60,7 @@ FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& sto
   // One walk: references into file form, and constants made sheet numbers
   // (they are tidied already; this guards against code stored without
   // passing the compiler or the reader).
-  WalkStatus status = WalkCode(code, table, [&](const CodeStep& s) {
+  const WalkStatus status = WalkCode(code.data(), table, [&](const CodeStep& s) {
     switch (s.op_class) {
       case OpClass::kCell:
         reference(s.operand);
@@ -67,10 +69,12 @@ FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& sto
         reference(s.operand), reference(s.operand + kReferenceBytes);
         break;
       case OpClass::kUserCall:
-        for (int i = 0; i < code[s.operand]; ++i) reference(s.operand + 1 + i * kReferenceBytes);
+        for (int i = 0; i < code[static_cast<size_t>(s.operand)]; ++i) {
+          reference(s.operand + 1 + i * kReferenceBytes);
+        }
         break;
       case OpClass::kNumber: {
-        uint8_t* p = bytes + s.operand;
+        uint8_t* p = out + s.operand;
         WriteDouble(p, SheetNumberFromFile(ReadDouble(p)));
         break;
       }
@@ -79,7 +83,13 @@ FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& sto
     }
     return true;
   });
-  if (status != WalkStatus::kComplete) return FormulaCode::Err();
+  return status == WalkStatus::kComplete;
+}
+
+FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& store,
+                           const OpcodeTable& table) {
+  FormulaCode out;
+  if (!CodeToFileForm(code.bytes(), base, store, table, out.data())) return FormulaCode::Err();
   return out;
 }
 

@@ -58,6 +58,11 @@ FileReference DecodeFileReference(uint16_t column_word, uint16_t row_word, CellR
 // code of @ERR.
 FormulaCode CodeToFileForm(const FormulaCode& code, CellRef base, CellStore& store,
                            const OpcodeTable& table);
+// The same into `out` (room for the code's n + 1 bytes), from the counted
+// code as the store holds it; false (out undefined) when the code cannot be
+// walked. The save writes every formula this way, without a FormulaCode.
+bool CodeToFileForm(std::span<const uint8_t> code, CellRef base, CellStore& store,
+                    const OpcodeTable& table, uint8_t* out);
 
 // Makes every number constant of walkable code a sheet number. False (code
 // unchanged) when the code cannot be walked.

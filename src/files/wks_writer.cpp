@@ -72,13 +72,22 @@ class CellWriter {
 
   void WriteFormula(CellRef cell, BlockHandle rec, KindByte kind_byte, FormatByte format) {
     const bool is_string = KindOf(kind_byte) == CellKind::kStringFormula;
-    FormulaCode code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
-    // Code still in file form (a load that ran out of memory before linking)
-    // is written as it came.
+    const std::span<const uint8_t> stored = store_.FormulaCodeOf(rec);
+    // The file form is built in place, no FormulaCode made per formula. Code
+    // still in file form (a load that ran out of memory before linking) is
+    // written as it came; code that cannot be written is @ERR's.
+    uint8_t file_code[kMaxCodeBytes];
+    const uint8_t* code = file_code;
+    static const FormulaCode kErrCode = FormulaCode::Err();
     if ((kind_byte & kKindFileFormBit) == 0) {
-      code = CodeToFileForm(code, cell, store_, in_.table);
-    } else if (!code.HasEnd()) {
-      code = FormulaCode::Err();
+      if (!CodeToFileForm(stored, cell, store_, in_.table, file_code)) code = kErrCode.data();
+    } else {
+      const FormulaCode as_stored = FormulaCode::FromBytes(stored);
+      if (as_stored.HasEnd()) {
+        std::copy_n(as_stored.data(), as_stored.end_index() + 1, file_code);
+      } else {
+        code = kErrCode.data();
+      }
     }
     Header(wks::kFormula, format, cell);
     if (is_string || (kind_byte & kKindErrorBit) != 0) {
@@ -88,9 +97,9 @@ class CellWriter {
       WriteDouble(slot, FileNumberOf(UnpackReal6(store_.RecordBytes(rec) + record::kContents)));
       out_.DoubleBytes(slot);
     }
-    const int n = code.end_index();
+    const int n = code[0];
     out_.Word(static_cast<uint16_t>(n - 1));
-    out_.Bytes({code.data() + 2, static_cast<size_t>(n - 1)});
+    out_.Bytes({code + 2, static_cast<size_t>(n - 1)});
     if (!is_string) return;
     out_.End();
     Header(wks::kString, format, cell);

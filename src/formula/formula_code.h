@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "formula/opcode.h"
 #include "formula/opcode_table.h"
@@ -182,9 +183,9 @@ inline int OperandSize(const FormulaCode& code, int position, OpClass op_class) 
 // operands by class, and stops at the end opcode. The visitor returns false
 // to stop. Code without its end opcode at byte n is not walked at all.
 template <class Visitor>
-WalkStatus WalkCode(const FormulaCode& code, const OpcodeTable& table, Visitor&& visit) {
-  if (!code.HasEnd()) return WalkStatus::kNoEnd;
-  const int n = code.end_index();
+WalkStatus WalkCode(const uint8_t* code, const OpcodeTable& table, Visitor&& visit) {
+  const int n = code[0];
+  if (n < 2 || n > kMaxEndIndex || code[n] != opcode::kEnd) return WalkStatus::kNoEnd;
   for (int pos = 2; pos <= n;) {
     CodeStep step;
     step.position = pos;
@@ -196,12 +197,18 @@ WalkStatus WalkCode(const FormulaCode& code, const OpcodeTable& table, Visitor&&
       return WalkStatus::kComplete;
     }
     step.operand = pos + 1;
-    step.operand_size = OperandSize(code, pos, step.op_class);
+    step.operand_size = OperandSize(code, n, pos, step.op_class);
     if (step.operand_size < 0) return WalkStatus::kOverrun;
     if (!visit(step)) return WalkStatus::kStopped;
     pos = step.operand + step.operand_size;
   }
   return WalkStatus::kOverrun;
+}
+
+// The same over a FormulaCode.
+template <class Visitor>
+WalkStatus WalkCode(const FormulaCode& code, const OpcodeTable& table, Visitor&& visit) {
+  return WalkCode(code.data(), table, std::forward<Visitor>(visit));
 }
 
 // Calls f(int operand_index) for each reference operand of the code (two

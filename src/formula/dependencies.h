@@ -122,8 +122,10 @@ class Dependencies {
   // What a formula's code refers to, for ordering an evaluation: cell(node)
   // for each cell reference, range(rect) for each range (normalized) whose
   // corners have places.
+  // `code` is the counted code as the store holds it (bytes 0..n), walked
+  // where it lies: the evaluation order visits every formula.
   template <class Cell, class Range>
-  void ForEachPrecedent(const FormulaCode& code, Cell&& cell, Range&& range);
+  void ForEachPrecedent(std::span<const uint8_t> code, Cell&& cell, Range&& range);
 
   // Moves on whenever a formula's references are entered or removed, or
   // ranges are relocated: an evaluation order worked out before is stale.
@@ -208,8 +210,9 @@ void Dependencies::ForEachDependent(NodeHandle cell, F&& f) {
 }
 
 template <class Cell, class Range>
-void Dependencies::ForEachPrecedent(const FormulaCode& code, Cell&& cell, Range&& range) {
-  WalkCode(code, table_, [&](const CodeStep& s) {
+void Dependencies::ForEachPrecedent(std::span<const uint8_t> code, Cell&& cell, Range&& range) {
+  if (code.empty() || code.size() <= code[0]) return;  // no byte n: nothing to walk
+  WalkCode(code.data(), table_, [&](const CodeStep& s) {
     const uint8_t* operand = code.data() + s.operand;
     switch (s.op_class) {
       case OpClass::kCell:

@@ -128,9 +128,8 @@ void Recalculator::RecalcRange(RangeRef range) {
 void Recalculator::Precedents(NodeHandle formula) {
   BlockHandle rec = store_.NodeRecord(formula);
   if (rec == 0) return;
-  const FormulaCode code = FormulaCode::FromBytes(store_.FormulaCodeOf(rec));
   dependencies_.ForEachPrecedent(
-      code,
+      store_.FormulaCodeOf(rec),
       [this](NodeHandle node) {
         if (!Valid(node)) return;
         BlockHandle r = store_.NodeRecord(node);

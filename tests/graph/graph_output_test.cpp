@@ -123,6 +123,35 @@ TEST(PicChart, BarChartFile) {
   }
 }
 
+// The long segments (a move, then a draw more than 200 units away) drawn in
+// series A's colour: the series' own lines, not its marks.
+int LongSegmentsOfSeriesA(const std::vector<uint8_t>& bytes) {
+  int colour = 0, segments = 0;
+  const PicCommand* move = nullptr;
+  const std::vector<PicCommand> commands = ParsePic(bytes);
+  for (const PicCommand& c : commands) {
+    if ((c.op & 0xF0) == 0xB0) colour = c.op & 0x0F;
+    if (c.op == 0xA0) move = &c;
+    if (c.op == 0xA2 && move != nullptr && colour == 1) {
+      const int dx = c.words[0] - move->words[0], dy = c.words[1] - move->words[1];
+      if (dx * dx + dy * dy > 200 * 200) ++segments;
+    }
+    if (c.op != 0xA0) move = nullptr;
+  }
+  return segments;
+}
+
+// A line breaks at an empty cell in the file too: of the three segments of
+// four points, the two that touch the gap are not drawn.
+TEST(PicChart, ALineBreaksAtAnEmptyCell) {
+  const GraphSettings g = ChartSettings(chart_type::kLine);
+  const std::vector<std::string> x = {"a", "b", "c", "d"};
+  EXPECT_EQ(LongSegmentsOfSeriesA(PicFileBytes(g, MakeChart(x, {{10, 12, 15, 20}}), kOutputIntl)), 3);
+  EXPECT_EQ(LongSegmentsOfSeriesA(
+                PicFileBytes(g, MakeChart(x, {{10, std::nullopt, 15, 20}}), kOutputIntl)),
+            1);
+}
+
 // --- The plotting loop ------------------------------------------------------
 
 struct Plot {

@@ -124,9 +124,11 @@ TEST(PicChart, BarChartFile) {
 }
 
 // The long segments (a move, then a draw more than 200 units away) drawn in
-// series A's colour: the series' own lines, not its marks.
-int LongSegmentsOfSeriesA(const std::vector<uint8_t>& bytes) {
-  int colour = 0, segments = 0;
+// series A's colour, as {x1, y1, x2, y2}: the series' own lines, not its
+// marks.
+std::vector<std::vector<int>> LongSegmentsOfSeriesA(const std::vector<uint8_t>& bytes) {
+  int colour = 0;
+  std::vector<std::vector<int>> segments;
   const PicCommand* move = nullptr;
   const std::vector<PicCommand> commands = ParsePic(bytes);
   for (const PicCommand& c : commands) {
@@ -134,7 +136,9 @@ int LongSegmentsOfSeriesA(const std::vector<uint8_t>& bytes) {
     if (c.op == 0xA0) move = &c;
     if (c.op == 0xA2 && move != nullptr && colour == 1) {
       const int dx = c.words[0] - move->words[0], dy = c.words[1] - move->words[1];
-      if (dx * dx + dy * dy > 200 * 200) ++segments;
+      if (dx * dx + dy * dy > 200 * 200) {
+        segments.push_back({move->words[0], move->words[1], c.words[0], c.words[1]});
+      }
     }
     if (c.op != 0xA0) move = nullptr;
   }
@@ -146,10 +150,26 @@ int LongSegmentsOfSeriesA(const std::vector<uint8_t>& bytes) {
 TEST(PicChart, ALineBreaksAtAnEmptyCell) {
   const GraphSettings g = ChartSettings(chart_type::kLine);
   const std::vector<std::string> x = {"a", "b", "c", "d"};
-  EXPECT_EQ(LongSegmentsOfSeriesA(PicFileBytes(g, MakeChart(x, {{10, 12, 15, 20}}), kOutputIntl)), 3);
+  EXPECT_EQ(LongSegmentsOfSeriesA(PicFileBytes(g, MakeChart(x, {{10, 12, 15, 20}}), kOutputIntl))
+                .size(),
+            3u);
   EXPECT_EQ(LongSegmentsOfSeriesA(
-                PicFileBytes(g, MakeChart(x, {{10, std::nullopt, 15, 20}}), kOutputIntl)),
-            1);
+                PicFileBytes(g, MakeChart(x, {{10, std::nullopt, 15, 20}}), kOutputIntl))
+                .size(),
+            1u);
+}
+
+// Cume draws the running total: values 1, 2, 3 stand at 1, 3 and 6, so the
+// second rise is half as high again as the first (y counted upward).
+TEST(PicChart, CumeRunsTheTotal) {
+  const GraphSettings g = ChartSettings(chart_type::kCume);
+  const auto segments = LongSegmentsOfSeriesA(
+      PicFileBytes(g, MakeXYChart({1, 2, 3}, {{1, 2, 3}}), kOutputIntl));
+  ASSERT_EQ(segments.size(), 2u);
+  const int first_rise = segments[0][3] - segments[0][1];
+  const int second_rise = segments[1][3] - segments[1][1];
+  EXPECT_GT(first_rise, 0);
+  EXPECT_NEAR(second_rise * 2, first_rise * 3, 6);
 }
 
 // --- The plotting loop ------------------------------------------------------

@@ -805,17 +805,24 @@ DosError DosFiles::ReadFile(std::string_view path, std::vector<uint8_t>& bytes,
   size_t total = 0;
   for (;;) {
     if (total == out.size()) {
-      // The file may have grown since fstat; read on until its end.
+      // The file may have grown since fstat. A probe byte tells, so that
+      // the usual case (it has not) never doubles and copies the buffer.
+      uint8_t probe = 0;
+      ssize_t n = ::read(fd, &probe, 1);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        DosError e = errno == EIO ? DosError::kReadFault : DosErrorFromErrno(errno);
+        ::close(fd);
+        return e;
+      }
+      if (n == 0) break;
       if (out.size() >= max_bytes) {
-        uint8_t probe = 0;
-        ssize_t n = ::read(fd, &probe, 1);
-        if (n > 0) {
-          ::close(fd);
-          return DosError::kNotEnoughMemory;
-        }
-        break;
+        ::close(fd);
+        return DosError::kNotEnoughMemory;
       }
       out.resize(std::min(max_bytes, std::max<size_t>(out.size() * 2, 4096)));
+      out[total++] = probe;
+      continue;
     }
     ssize_t n = ::read(fd, out.data() + total, out.size() - total);
     if (n < 0) {

@@ -57,7 +57,7 @@ MemoryManager::MemoryManager(ErrorState& errors, const PoolOptions& options)
   }
   if (mode_ != PoolMode::kNone && mode_ != PoolMode::kSwapFile) {
     // Left uninitialised on purpose: pages get their free list on first use.
-    arena_.reset(new uint8_t[static_cast<size_t>(page_count_) * page_size_]);
+    arena_ = AllocateLargeBuffer(static_cast<size_t>(page_count_) * page_size_);
     page_initialised_.assign(page_count_, 0);
     rover_.assign(page_count_, 0);
   }
@@ -91,7 +91,7 @@ void MemoryManager::SetUpSwap(const PoolOptions& options) {
   page_size_ = kSwapPageSize;
   page_count_ = pages;
   buffer_count_ = buffers;
-  arena_.reset(new uint8_t[static_cast<size_t>(page_count_) * page_size_]);
+  arena_ = AllocateLargeBuffer(static_cast<size_t>(page_count_) * page_size_);
   page_initialised_.assign(page_count_, 0);
   rover_.assign(page_count_, 0);
   buffered_.assign(page_count_, 0);

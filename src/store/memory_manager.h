@@ -44,6 +44,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/large_buffer.h"
 #include "store/error_state.h"
 #include "store/swap_file.h"
 
@@ -269,7 +270,7 @@ class MemoryManager {
   int page_count_ = 0;
   uint32_t pool_total_ = 0;
   uint32_t pool_free_ = 0;
-  std::unique_ptr<uint8_t[]> arena_;
+  LargeBuffer arena_;
   std::vector<uint8_t> page_initialised_;
   std::vector<uint16_t> rover_;
   uint32_t current_page_ = 0;

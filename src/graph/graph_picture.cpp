@@ -7,15 +7,13 @@
 #include "graph/chart_data.h"
 #include "graph/graph_overlay.h"
 #include "graph/graph_state.h"
+#include "graph/graph_view.h"
 #include "graph/named_graphs.h"
 #include "platform/video.h"
 
 namespace planix {
 
 namespace {
-
-// The General axis format (bit 7 ignored) and the Fixed 2 it is drawn as.
-constexpr uint8_t kPictureGeneralFormat = 113, kPictureDrawnGeneral = 130;
 
 // The rectangle as a whole canvas: a pixel outside the framebuffer or at
 // or below the clip row is dropped.
@@ -47,11 +45,7 @@ class PictureRectCanvas : public RasterCanvas {
 GraphSettings GraphPictureSettings(const GraphState& graph, std::string_view name) {
   const int index = graph.named().Find(name);
   GraphSettings settings = index > 0 ? graph.named().at(index).settings : graph.current();
-  for (Axis axis : {Axis::kX, Axis::kY}) {
-    if ((settings.AxisFormat(axis) & 0x7F) == kPictureGeneralFormat) {
-      settings.SetAxisFormat(axis, kPictureDrawnGeneral);
-    }
-  }
+  MendGeneralAxisFormats(settings);
   return settings;
 }
 

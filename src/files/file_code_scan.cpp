@@ -1,6 +1,9 @@
 #include "files/file_code_scan.h"
 
+#include <algorithm>
+
 #include "files/file_numbers.h"
+#include "files/wks_records.h"
 #include "store/real_number.h"
 
 namespace planix {
@@ -98,6 +101,28 @@ FileCodeScan ScanFileCode(uint8_t* bytes, CellRef base, const OpcodeTable& table
   }
   scan.ok = ended && depth >= 1;
   return scan;
+}
+
+FileCodeStatus ScanFileFormulaRecord(std::span<const uint8_t> record, size_t size_at,
+                                     CellRef base, const OpcodeTable& table,
+                                     std::array<uint8_t, kMaxCodeBytes>& counted,
+                                     FileCodeScan& scan) {
+  const size_t fixed = size_at + 2;
+  const size_t declared = FieldWord(record, size_at);
+  const size_t available = record.size() - fixed;
+  const size_t size = std::min(declared, available);
+  const std::span<const uint8_t> file_code = record.subspan(fixed, size);
+  if (std::find(file_code.begin(), file_code.end(), opcode::kEnd) == file_code.end()) {
+    return FileCodeStatus::kNoEnd;
+  }
+  if (declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex)) {
+    return FileCodeStatus::kDamaged;
+  }
+  counted[0] = static_cast<uint8_t>(size + 1);
+  counted[1] = 0;
+  std::copy(file_code.begin(), file_code.end(), counted.begin() + 2);
+  scan = ScanFileCode(counted.data(), base, table);
+  return scan.ok ? FileCodeStatus::kOk : FileCodeStatus::kDamaged;
 }
 
 }  // namespace planix

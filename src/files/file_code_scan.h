@@ -10,7 +10,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "files/formula_file_form.h"
 #include "formula/formula_code.h"
@@ -47,5 +49,26 @@ struct FileCodeScan {
 
 // `code` holds the counted code: code[0] = n, then bytes 1..n.
 FileCodeScan ScanFileCode(uint8_t* code, CellRef base, const OpcodeTable& table);
+
+// What a formula record's code is (ScanFileFormulaRecord).
+enum class FileCodeStatus : uint8_t {
+  kNoEnd,    // no end opcode at all: nothing that could be a formula
+  kDamaged,  // the size word claims more than the record holds, the code is
+             // too long for memory, or it does not walk or verify
+  kOk,       // it walks and verifies
+};
+
+// The code of a formula record (`record` from the cell header on; the
+// code-size word at `size_at`, then the code in file form; the caller has
+// checked that the record holds the size word), framed as counted code in
+// `counted` (n, 0, the file's bytes; only bytes 0..n are set) and scanned
+// from `base`. kNoEnd: no end opcode at all; kDamaged: the size word claims
+// more than the record holds, the code is too long for memory, or the scan
+// fails; kOk: `counted` holds it, number constants as sheet numbers,
+// references still in file form, and `scan` lists them.
+FileCodeStatus ScanFileFormulaRecord(std::span<const uint8_t> record, size_t size_at,
+                                     CellRef base, const OpcodeTable& table,
+                                     std::array<uint8_t, kMaxCodeBytes>& counted,
+                                     FileCodeScan& scan);
 
 }  // namespace planix

@@ -132,25 +132,4 @@ bool ReferencesToMemoryForm(FormulaCode& code, CellRef base, CellStore& store,
   return status == WalkStatus::kComplete && all;
 }
 
-FileFormulaCode ReadFileFormulaCode(std::span<const uint8_t> record, size_t size_at,
-                                    const OpcodeTable& table) {
-  FileFormulaCode out;
-  const size_t fixed = size_at + 2;
-  const size_t declared = FieldWord(record, size_at);
-  const size_t available = record.size() - fixed;
-  const size_t size = std::min(declared, available);
-  const std::span<const uint8_t> file_code = record.subspan(fixed, size);
-  if (std::find(file_code.begin(), file_code.end(), opcode::kEnd) == file_code.end()) return out;
-  out.status = FileCodeStatus::kDamaged;
-  if (declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex)) return out;
-  std::array<uint8_t, kMaxCodeBytes> counted{};
-  counted[0] = static_cast<uint8_t>(size + 1);
-  std::copy(file_code.begin(), file_code.end(), counted.begin() + 2);
-  out.code = FormulaCode::FromBytes(std::span<const uint8_t>(counted.data(), size + 2));
-  if (NumbersToMemoryForm(out.code, table) && VerifyCode(out.code, table) == VerifyStatus::kOk) {
-    out.status = FileCodeStatus::kOk;
-  }
-  return out;
-}
-
 }  // namespace planix

@@ -75,21 +75,4 @@ bool NumbersToMemoryForm(FormulaCode& code, const OpcodeTable& table);
 bool ReferencesToMemoryForm(FormulaCode& code, CellRef base, CellStore& store,
                             const OpcodeTable& table);
 
-// The code of a formula record (after the cell header and the 8-byte value:
-// the code-size word, then the code in file form).
-enum class FileCodeStatus : uint8_t {
-  kNoEnd,    // no end opcode at all: nothing that could be a formula
-  kDamaged,  // the size word claims more than the record holds, the code is
-             // too long for memory, or it does not walk or verify
-  kOk,       // `code` holds it, number constants as sheet numbers, references
-             // still in file form
-};
-struct FileFormulaCode {
-  FileCodeStatus status = FileCodeStatus::kNoEnd;
-  FormulaCode code;
-};
-// `record` holds at least the size word at `size_at`; untrusted otherwise.
-FileFormulaCode ReadFileFormulaCode(std::span<const uint8_t> record, size_t size_at,
-                                    const OpcodeTable& table);
-
 }  // namespace planix

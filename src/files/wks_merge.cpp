@@ -4,12 +4,12 @@
 #include <array>
 #include <vector>
 
+#include "files/file_code_scan.h"
 #include "files/file_numbers.h"
 #include "files/formula_file_form.h"
 #include "files/wks_records.h"
 #include "formula/formula_code.h"
 #include "formula/formula_engine.h"
-#include "formula/verifier.h"
 #include "store/cell_store.h"
 #include "store/memory_manager.h"
 
@@ -243,19 +243,24 @@ class Merger {
       pending_ = Pending{true, 0, h.column, h.row, target, h.format};
       return StoreValue(target, error ? std::nullopt : std::optional<double>(number), h.format);
     }
-    FileFormulaCode read = ReadFileFormulaCode(d, h.size + 8, in_.engine.opcodes());
-    if (read.status == FileCodeStatus::kNoEnd) {
+    std::array<uint8_t, kMaxCodeBytes> counted;
+    FileCodeScan scan;
+    const FileCodeStatus status =
+        ScanFileFormulaRecord(d, h.size + 8, target, in_.engine.opcodes(), counted, scan);
+    if (status == FileCodeStatus::kNoEnd) {
       ++report_.damaged;
       return true;
     }
-    FormulaCode& code = read.code;
+    // The references stay in file form until the merge links them.
+    const bool damaged = status == FileCodeStatus::kDamaged;
+    const FormulaCode code =
+        damaged ? FormulaCode::Err()
+                : FormulaCode::FromBytes(std::span<const uint8_t>(counted.data(), counted[0] + 1u));
     FormulaInit init;
-    init.file_form = true;
-    if (read.status == FileCodeStatus::kDamaged) {
+    init.file_form = !damaged;
+    if (damaged) {
       ++report_.damaged;
-      code = FormulaCode::Err();
       init.error = true;
-      init.file_form = false;
     } else if (error) {
       init.error = true;
     } else {

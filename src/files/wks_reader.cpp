@@ -213,28 +213,19 @@ class Loader {
       return true;
     }
     const uint8_t* value = d.data() + h.size;
-    const size_t declared = FieldWord(d, h.size + 8);
-    const size_t available = d.size() - fixed;
-    const size_t size = std::min(declared, available);
-    std::span<const uint8_t> file_code = d.subspan(fixed, size);
-    if (std::find(file_code.begin(), file_code.end(), opcode::kEnd) == file_code.end()) {
-      ++report_.damaged;  // no end at all: nothing that could be a formula
-      return true;
-    }
-    bool damaged = declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex);
     // The counted code: n, 0, the file's bytes. Only bytes 0..n are used,
     // so the buffer is not cleared.
     std::array<uint8_t, kMaxCodeBytes> counted;
-    std::span<const uint8_t> code;
     FileCodeScan scan;
-    if (!damaged) {
-      counted[0] = static_cast<uint8_t>(size + 1);
-      counted[1] = 0;
-      std::copy(file_code.begin(), file_code.end(), counted.begin() + 2);
-      code = std::span<const uint8_t>(counted.data(), size + 2);
-      scan = ScanFileCode(counted.data(), h.cell, in_.engine.opcodes());
-      damaged = !scan.ok;
+    const FileCodeStatus status =
+        ScanFileFormulaRecord(d, h.size + 8, h.cell, in_.engine.opcodes(), counted, scan);
+    if (status == FileCodeStatus::kNoEnd) {
+      ++report_.damaged;  // no end at all: nothing that could be a formula
+      return true;
     }
+    const bool damaged = status != FileCodeStatus::kOk;
+    std::span<const uint8_t> code;
+    if (!damaged) code = std::span<const uint8_t>(counted.data(), counted[0] + 1u);
     FormulaInit init;
     init.kind = CellKind::kNumberFormula;
     std::array<NodeHandle, FileCodeScan::kMaxReferences> nodes;

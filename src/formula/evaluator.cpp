@@ -587,9 +587,15 @@ EvalValue Evaluator::EvaluateCode(const FormulaCode& code) {
 
 bool Evaluator::EvaluateCell(NodeHandle node) {
   if (depth_ >= kMaxNesting) return false;
+  if (store_sheet_ != nullptr && EvaluateNumberCell(node)) return true;
+  return EvaluateInFrame(node);
+}
+
+bool Evaluator::EvaluateInFrame(NodeHandle node) {
+  const uint8_t* code = store_sheet_ != nullptr ? store_sheet_->FormulaCodeBytes(node)
+                                                : sheet_.FormulaCodeBytes(node);
   Frame& f = AcquireFrame();
-  f.code = store_sheet_ != nullptr ? store_sheet_->FormulaCodeBytes(node)
-                                   : sheet_.FormulaCodeBytes(node);
+  f.code = code;
   if (f.code == nullptr) {
     if (!sheet_.FormulaCodeOf(node, f.copy)) return false;
     f.code = f.copy.data();

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ class Evaluator {
   // Cells of other kinds, code still in file form and code whose byte n is
   // not the end opcode are left alone (false).
   bool EvaluateCell(NodeHandle node);
+  // EvaluateCell on each node in turn (a recalculation's loop); how many
+  // were evaluated.
+  size_t EvaluateCells(std::span<const NodeHandle> nodes);
 
   // Runs code that belongs to no cell and returns its value. Re-entrant:
   // function bodies may call it. ERR beyond kMaxNesting nested evaluations.
@@ -118,6 +122,16 @@ class Evaluator {
   struct Frame;
 
   bool Run(Frame& f);
+  // Evaluates a formula cell whose code is made only of numbers, references
+  // to number cells and the arithmetic and comparison operators, without a
+  // frame: an error is NaN on the way, which every operator passes on as
+  // the slot rules do. False, with nothing changed, for any other cell;
+  // Run then takes it.
+  bool EvaluateNumberCell(NodeHandle node);
+  bool TryNumberCell(NodeHandle node);
+  bool RunNumbers(const uint8_t* code, double& value);
+  // EvaluateCell's general path: the code run by Run in a frame.
+  bool EvaluateInFrame(NodeHandle node);
   // Runs the frame on from a copy of its code, so that the store may change.
   void KeepCopy(Frame& f);
   EvalValue TopValue(const Frame& f) const;

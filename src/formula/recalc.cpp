@@ -1,6 +1,7 @@
 #include "formula/recalc.h"
 
 #include <algorithm>
+#include <span>
 
 namespace planix {
 
@@ -97,9 +98,9 @@ void Recalculator::Traverse(NodeHandle start, CellRef at) {
 
 void Recalculator::EvaluateList() {
   evaluator_.BeginBatch();
-  for (size_t i = list_.size(); i-- > 0;) {
-    if (evaluator_.EvaluateCell(list_[i])) ++evaluated_;
-  }
+  // The list backwards: reversed in place, it is kept only for this pass.
+  std::reverse(list_.begin(), list_.end());
+  evaluated_ += evaluator_.EvaluateCells(list_);
   evaluator_.EndBatch();
   if (overflow_) errors_.Fail(kStackExceeded);
 }
@@ -208,9 +209,12 @@ void Recalculator::RecalcAll() {
   overflow_ = false;
   evaluated_ = 0;
   evaluator_.BeginBatch();
-  for (size_t i = 0; i < order_.size(); ++i) {
-    if (hooks_.progress && (i + 1) % 64 == 0) hooks_.progress(store_.NodePosition(order_[i]));
-    if (evaluator_.EvaluateCell(order_[i])) ++evaluated_;
+  // In runs of 64, the progress shown at the last of each.
+  constexpr size_t kRun = 64;
+  for (size_t i = 0; i < order_.size(); i += kRun) {
+    const size_t n = std::min(kRun, order_.size() - i);
+    if (hooks_.progress && n == kRun) hooks_.progress(store_.NodePosition(order_[i + kRun - 1]));
+    evaluated_ += evaluator_.EvaluateCells(std::span<const NodeHandle>(order_).subspan(i, n));
   }
   evaluator_.EndBatch();
   if (hooks_.busy) hooks_.busy(false);

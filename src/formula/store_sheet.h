@@ -4,7 +4,9 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "formula/sheet_view.h"
 #include "store/cell_store.h"
@@ -22,6 +24,10 @@ class StoreSheet final : public SheetView {
   std::optional<CellRef> PositionOf(NodeHandle node) override;
   NodeHandle FindNode(CellRef cell) override { return store_.FindNode(cell); }
   CellReading Read(NodeHandle node) override;
+  // The number a cell reference pushes, when the cell holds one: a number,
+  // or a number formula (an error one gives NaN). False for any other cell
+  // or a handle that names none.
+  bool ReadNumber(NodeHandle node, double& number, CellKind& kind);
   // A number result (error: the value 0 with the error bit). Nothing is
   // written when the cell already holds exactly that: a recalculation
   // mostly finds the value it had, and the record (and its swap page)
@@ -33,6 +39,11 @@ class StoreSheet final : public SheetView {
   bool ReadNumbers(RangeRef range, std::vector<double>& out) override;
   bool FormulaCodeOf(NodeHandle node, FormulaCode& code) override;
   const uint8_t* FormulaCodeBytes(NodeHandle node) override;
+  // FormulaCodeBytes with the formula's record, for StoreNumberAt.
+  const uint8_t* FormulaRecordCode(NodeHandle node, BlockHandle& record);
+  // A number result (NaN: an error) into the record FormulaRecordCode gave, with
+  // no other change to the store between the two.
+  void StoreNumberAt(BlockHandle record, double number);
   void StoreResult(NodeHandle node, const EvalValue& value) override;
   CellStore* store() override { return &store_; }
 
@@ -96,14 +107,54 @@ inline CellReading StoreSheet::Read(NodeHandle node) {
   return c;
 }
 
-inline const uint8_t* StoreSheet::FormulaCodeBytes(NodeHandle node) {
+inline bool StoreSheet::ReadNumber(NodeHandle node, double& number, CellKind& kind) {
   BlockHandle rec = RecordOf(node);
-  if (rec == 0) return nullptr;
+  if (rec == 0) return false;
   const uint8_t* r = store_.RecordBytes(rec);
   const KindByte kb = record::Kind(r);
+  kind = KindOf(kb);
+  switch (kind) {
+    case CellKind::kNumberFormula:
+      number = (kb & kKindErrorBit) != 0 ? std::numeric_limits<double>::quiet_NaN()
+                                         : UnpackReal6(r + record::kContents);
+      return true;
+    case CellKind::kRealNumber:
+      number = UnpackReal6(r + record::kContents);
+      return true;
+    case CellKind::kIntegerNumber:
+      number = static_cast<int16_t>(LoadU16(r + record::kContents));
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline const uint8_t* StoreSheet::FormulaRecordCode(NodeHandle node, BlockHandle& record) {
+  record = RecordOf(node);
+  if (record == 0) return nullptr;
+  const uint8_t* r = store_.RecordBytes(record);
+  const KindByte kb = record::Kind(r);
   if (!IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) != 0) return nullptr;
-  checked_ = node;
   return r + kFormulaCodeOffset;
+}
+
+inline const uint8_t* StoreSheet::FormulaCodeBytes(NodeHandle node) {
+  BlockHandle record = 0;
+  const uint8_t* code = FormulaRecordCode(node, record);
+  if (code != nullptr) checked_ = node;
+  return code;
+}
+
+inline void StoreSheet::StoreNumberAt(BlockHandle record, double number) {
+  const bool error = std::isnan(number);
+  if (error) number = 0;
+  const uint8_t* r = store_.RecordBytes(record);
+  const KindByte kb = record::Kind(r);
+  if (KindOf(kb) == CellKind::kNumberFormula && ((kb & kKindErrorBit) != 0) == error &&
+      SameReal6(r + record::kContents, number)) {
+    return;
+  }
+  StoreChangedNumber(record, number, error);
 }
 
 inline void StoreSheet::StoreNumberResult(NodeHandle node, double number, bool error) {
@@ -111,16 +162,8 @@ inline void StoreSheet::StoreNumberResult(NodeHandle node, double number, bool e
   BlockHandle rec = node == checked_ && node != 0 ? store_.NodeRecord(node) : RecordOf(node);
   checked_ = 0;
   if (rec == 0) return;
-  if (error) number = 0;
-  const uint8_t* r = store_.RecordBytes(rec);
-  const KindByte kb = record::Kind(r);
-  if (!IsFormulaKind(KindOf(kb))) return;
-  if (KindOf(kb) == CellKind::kNumberFormula && ((kb & kKindErrorBit) != 0) == error &&
-      SameReal6(r + record::kContents, number)) {
-    return;
-  }
-  StoreChangedNumber(rec, number, error);
+  if (!IsFormulaKind(store_.KindOfRecord(rec))) return;
+  StoreNumberAt(rec, error ? std::numeric_limits<double>::quiet_NaN() : number);
 }
-
 
 }  // namespace planix

@@ -6,6 +6,8 @@
 #include "store/real_number.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <optional>
 
 namespace planix {
@@ -246,6 +248,62 @@ TEST(Evaluator, CodeWithoutEndOpcodeKeepsTheOldValue) {
   s.store.SetFormulaNumber(rec, 42);
   EXPECT_FALSE(s.engine.evaluator().EvaluateCell(s.Node("A1")));
   EXPECT_EQ(s.Value("A1"), "42");
+}
+
+
+// The path for arithmetic on numbers gives what the general one gives: random
+// expressions over number, error, label and empty cells, stored in a cell
+// (and so computed by the number path where it applies) against the same
+// code run as code of no cell.
+TEST(Evaluator, NumberPathAgreesWithTheGeneralOne) {
+  Sheet s;
+  s.Enter("A1", "3");
+  s.Enter("A2", "0.1");
+  s.Enter("A3", "1E38");
+  s.Enter("A4", "@ERR");
+  s.Enter("A5", "-7");
+  s.Enter("A6", "abc");
+  s.Enter("A7", "2^-120");
+  const char* terms[] = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "$A$1",
+                         "0",  "1",  "2.5", "1E38", "1E-37", "32767", "3"};
+  const char* infix[] = {"+", "-", "*", "/", "^", "=", "<>", "<=", ">=", "<", ">"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  std::function<std::string(int)> expr = [&](int depth) -> std::string {
+    const uint32_t pick = depth > 3 ? 0 : next(6);
+    switch (pick) {
+      case 0:
+      case 1:
+        return terms[next(std::size(terms))];
+      case 2:
+        return "(" + expr(depth + 1) + ")";
+      case 3:
+        return std::string(next(2) ? "-" : "+") + expr(depth + 1);
+      case 4:
+        return expr(depth + 1) + "%";
+      default:
+        return expr(depth + 1) + infix[next(std::size(infix))] + expr(depth + 1);
+    }
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = "+" + expr(0);
+    CompileResult c = s.engine.Compile(text);
+    if (!c.ok()) continue;
+    s.Formula("B1", text);
+    const EvalValue general = s.engine.EvaluateCode(s.CodeAt("B1"));
+    const CellReading stored = s.engine.sheet().Read(s.Node("B1"));
+    ASSERT_EQ(stored.error, general.error) << text;
+    if (general.error) continue;
+    if (general.is_string()) {  // a label or an empty cell alone
+      ASSERT_EQ(stored.text, general.text) << text;
+      continue;
+    }
+    ASSERT_EQ(std::bit_cast<uint64_t>(stored.number), std::bit_cast<uint64_t>(general.number))
+        << text << " " << stored.number << " " << general.number;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "files/wks_reader.h"
 
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -11,6 +12,7 @@
 #include "formula/formula_code.h"
 #include "formula/dependencies.h"
 #include "formula/formula_engine.h"
+#include "platform/large_buffer.h"
 #include "store/cell_store.h"
 
 namespace planix {
@@ -37,6 +39,9 @@ class Loader {
       : bytes_(bytes), scan_(scan), in_(in), store_(in.store), memory_(in.store.memory()) {}
 
   WksLoadReport Run() {
+    // Most formulas refer to a cell or two.
+    formulas_.reserve(scan_.formula_records);
+    edges_.reserve(2 * scan_.formula_records);
     for (WksSettingsGroup* g : in_.settings.groups()) g->BeginLoad();
     store_.set_bulk_load(true);
     ReadStandardPart();
@@ -477,9 +482,9 @@ class Loader {
   WksReadInfo info_;
   WksLoadReport report_;
   RangeRef area_;
-  std::vector<LoadedFormula> formulas_;
-  std::vector<Dependencies::LoadedEdge> edges_;
-  std::vector<Dependencies::LoadedRange> ranges_;
+  LargeVector<LoadedFormula> formulas_;
+  LargeVector<Dependencies::LoadedEdge> edges_;
+  LargeVector<Dependencies::LoadedRange> ranges_;
   bool formulas_replaced_ = false;  // some formula read was replaced by a later record
   CellRef last_cell_{-1, -1};  // the cell stored last, and its node
   NodeHandle last_node_ = 0;
@@ -502,6 +507,7 @@ WksScan ScanWorksheet(std::span<const uint8_t> bytes) {
       return scan;
     }
     if (rec.opcode == wks::kEof && rec.data.empty()) break;
+    if (rec.opcode == wks::kFormula) ++scan.formula_records;
   }
   scan.status = WksScanStatus::kOk;
   scan.standard_end = cursor.position();

@@ -60,6 +60,7 @@ struct WksScan {
   WksScanStatus status = WksScanStatus::kNotWorksheet;
   size_t standard_end = 0;    // offset just after the standard part's record 1
   bool works_layout = false;  // the office-suite variant (first record FFh)
+  size_t formula_records = 0;  // in the standard part
   bool ok() const { return status == WksScanStatus::kOk; }
 };
 

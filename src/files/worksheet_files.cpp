@@ -194,7 +194,7 @@ FileOutcome WorksheetFiles::Retrieve(std::string_view path) {
     errors_.Fail(file_message::kTooLarge);
     return FileOutcome::kFailed;
   }
-  std::vector<uint8_t> bytes;
+  LargeVector<uint8_t> bytes;
   DosError read = files_.ReadFile(path, bytes, limit);
   if (read == DosError::kNotEnoughMemory) {
     errors_.Fail(file_message::kTooLarge);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/large_buffer.h"
+
 namespace planix {
 
 bool Dependencies::Seen(NodeHandle formula) {
@@ -263,15 +265,15 @@ Dependencies::BulkResult Dependencies::AddLoaded(std::span<const LoadedEdge> edg
   // The edges by cell, each cell's in the order they came: a counting sort
   // on the node's slot number.
   const size_t slots = static_cast<size_t>(m.node_page_limit()) * MemoryManager::kSlotsPerNodePage;
-  std::vector<uint32_t> start(slots + 1, 0);
+  LargeVector<uint32_t> start(slots + 1, 0);
   for (const LoadedEdge& e : edges) {
     if (!m.IsNodeAllocated(e.cell) || e.formula == 0) return BulkResult::kDeclined;
     ++start[NodeIndex(e.cell) + 1];
   }
   for (size_t i = 0; i < slots; ++i) start[i + 1] += start[i];
-  std::vector<NodeHandle> by_cell(edges.size());
+  LargeVector<NodeHandle> by_cell(edges.size());
   {
-    std::vector<uint32_t> at(start.begin(), start.end() - 1);
+    LargeVector<uint32_t> at(start.begin(), start.end() - 1);
     for (const LoadedEdge& e : edges) by_cell[at[NodeIndex(e.cell)]++] = e.formula;
   }
   auto node_of = [](size_t i) {

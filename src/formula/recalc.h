@@ -31,6 +31,7 @@
 
 #include "formula/dependencies.h"
 #include "formula/evaluator.h"
+#include "platform/large_buffer.h"
 #include "store/cell_store.h"
 #include "store/error_state.h"
 
@@ -114,7 +115,7 @@ class Recalculator {
     uint32_t visited = 0;  // the pass that visited the node
     uint32_t queued = 0;   // the pass that listed it
   };
-  std::vector<Marks> marks_;  // by node index
+  LargeVector<Marks> marks_;  // by node index
   std::vector<Frame> stack_;
   std::vector<NodeHandle> list_;
   std::vector<NodeHandle> pending_;
@@ -123,7 +124,7 @@ class Recalculator {
   bool reused_order_ = false;
 
   // The full order: every formula, each after what it refers to.
-  std::vector<NodeHandle> order_;
+  LargeVector<NodeHandle> order_;
   bool order_valid_ = false;
   uint64_t order_dependencies_ = 0;
   uint64_t order_layout_ = 0;

@@ -790,8 +790,8 @@ DosError DosFiles::SaveFile(std::string_view path, std::string_view bytes) {
       path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-DosError DosFiles::ReadFile(std::string_view path, std::vector<uint8_t>& bytes,
-                            size_t max_bytes) const {
+template <typename Bytes>
+DosError DosFiles::ReadWholeFile(std::string_view path, Bytes& bytes, size_t max_bytes) const {
   std::string host;
   if (DosError e = ResolvePath(path, true, host); e != DosError::kNone) return e;
   int fd = -1;
@@ -801,7 +801,7 @@ DosError DosFiles::ReadFile(std::string_view path, std::vector<uint8_t>& bytes,
     ::close(fd);
     return DosError::kNotEnoughMemory;
   }
-  std::vector<uint8_t> out(static_cast<size_t>(st.st_size));
+  Bytes out(static_cast<size_t>(st.st_size));
   size_t total = 0;
   for (;;) {
     if (total == out.size()) {
@@ -838,6 +838,16 @@ DosError DosFiles::ReadFile(std::string_view path, std::vector<uint8_t>& bytes,
   out.resize(total);
   bytes = std::move(out);
   return DosError::kNone;
+}
+
+DosError DosFiles::ReadFile(std::string_view path, std::vector<uint8_t>& bytes,
+                            size_t max_bytes) const {
+  return ReadWholeFile(path, bytes, max_bytes);
+}
+
+DosError DosFiles::ReadFile(std::string_view path, LargeVector<uint8_t>& bytes,
+                            size_t max_bytes) const {
+  return ReadWholeFile(path, bytes, max_bytes);
 }
 
 DosError DosFiles::ReadFile(std::string_view path, std::string& bytes, size_t max_bytes) const {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/large_buffer.h"
 
 namespace planix {
 
@@ -170,6 +171,9 @@ class DosFiles {
                     size_t max_bytes = kDefaultReadLimit) const;
   DosError ReadFile(std::string_view path, std::string& bytes,
                     size_t max_bytes = kDefaultReadLimit) const;
+  // For big files (a worksheet): the buffer in huge pages.
+  DosError ReadFile(std::string_view path, LargeVector<uint8_t>& bytes,
+                    size_t max_bytes = kDefaultReadLimit) const;
 
   // --- Names (41h, 56h) ---
   DosError Delete(std::string_view path);
@@ -179,6 +183,8 @@ class DosFiles {
   DosError Rename(std::string_view from, std::string_view to);
 
  private:
+  template <typename Bytes>
+  DosError ReadWholeFile(std::string_view path, Bytes& bytes, size_t max_bytes) const;
   struct Drive {
     bool mapped = false;
     std::string root;  // host directory, no trailing "/" unless it is "/"

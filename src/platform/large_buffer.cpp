@@ -11,6 +11,10 @@ constexpr size_t kHugePage = size_t{2} << 20;
 }  // namespace
 
 LargeBuffer AllocateLargeBuffer(size_t bytes) {
+  return LargeBuffer(static_cast<uint8_t*>(AllocateLargeBytes(bytes)));
+}
+
+void* AllocateLargeBytes(size_t bytes) {
   void* p = nullptr;
   if (bytes >= kHugePage) {
     const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
@@ -20,7 +24,7 @@ LargeBuffer AllocateLargeBuffer(size_t bytes) {
   }
   if (p == nullptr) p = std::malloc(bytes ? bytes : 1);
   if (p == nullptr) throw std::bad_alloc();
-  return LargeBuffer(static_cast<uint8_t*>(p));
+  return p;
 }
 
 }  // namespace planix

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace planix {
 
@@ -19,5 +20,28 @@ using LargeBuffer = std::unique_ptr<uint8_t[], LargeBufferFree>;
 
 // Throws std::bad_alloc when the memory cannot be had, as new[] does.
 LargeBuffer AllocateLargeBuffer(size_t bytes);
+
+// The allocation behind AllocateLargeBuffer: huge pages from 2 MB up, the
+// usual heap below. Give it back with std::free.
+void* AllocateLargeBytes(size_t bytes);
+
+// An allocator for the big working vectors of a load or a recalculation
+// (a list per formula, a table per node slot): the same memory, so that
+// filling them costs a handful of page faults instead of one per 4 KB.
+template <typename T>
+struct LargePageAllocator {
+  using value_type = T;
+  LargePageAllocator() = default;
+  template <typename U>
+  LargePageAllocator(const LargePageAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocateLargeBytes(n * sizeof(T))); }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <typename U>
+  bool operator==(const LargePageAllocator<U>&) const {
+    return true;
+  }
+};
+template <typename T>
+using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
 }  // namespace planix

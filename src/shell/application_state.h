@@ -44,6 +44,14 @@
 namespace planix {
 
 struct Application::State {
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  // The store's memory manager is destroyed right after it.
+  ~State() {
+    if (cells) cells->EndWithMemory();
+  }
+
   CleanupRegistry cleanup;
   std::unique_ptr<FatalSignalCleanup> signal_cleanup;
   std::unique_ptr<MemoryManager> memory;

@@ -17,7 +17,7 @@ CellStore::CellStore(MemoryManager& memory, ErrorState& errors)
     : memory_(memory), errors_(errors) {}
 
 CellStore::~CellStore() {
-  Clear();
+  if (!end_with_memory_) Clear();
 }
 
 void CellStore::Clear() {

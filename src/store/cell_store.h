@@ -103,6 +103,10 @@ class CellStore {
   // groups, empties the node pages, sets the used extent to A1. Settings and
   // column widths are kept (ColumnWidths::ResetAll() resets widths).
   void Clear();
+  // The memory manager goes right after the store (the program ends): the
+  // destructor then leaves the records to it, which gives its memory back
+  // whole, instead of freeing them one by one.
+  void EndWithMemory() { end_with_memory_ = true; }
 
   // --- Settings ---------------------------------------------------------------
 
@@ -402,6 +406,7 @@ class CellStore {
   uint32_t string_bytes_ = 0;  // heap bytes held by string values
   std::vector<NodeHandle> retired_;  // nodes of deleted positions, in no row
   uint64_t layout_generation_ = 0;
+  bool end_with_memory_ = false;
 };
 
 template <class F>

@@ -34,6 +34,7 @@
 #include "formula/formula_code.h"
 #include "formula/opcode_table.h"
 #include "formula/range_index.h"
+#include "platform/large_buffer.h"
 #include "store/cell_store.h"
 #include "store/error_state.h"
 
@@ -180,8 +181,8 @@ class Dependencies {
   uint64_t generation_ = 0;
   std::vector<uint32_t> seen_;  // by node index: the stamp of the walk that met it
   uint32_t stamp_ = 0;
-  std::vector<uint32_t> prev_;     // by link id: the link before it, 0 at the head
-  std::vector<NodeHandle> owner_;  // by link id: the cell whose list holds it
+  LargeVector<uint32_t> prev_;     // by link id: the link before it, 0 at the head
+  LargeVector<NodeHandle> owner_;  // by link id: the cell whose list holds it
 };
 
 template <class F>
@@ -212,15 +213,24 @@ void Dependencies::ForEachDependent(NodeHandle cell, F&& f) {
 template <class Cell, class Range>
 void Dependencies::ForEachPrecedent(std::span<const uint8_t> code, Cell&& cell, Range&& range) {
   if (code.empty() || code.size() <= code[0]) return;  // no byte n: nothing to walk
-  WalkCode(code.data(), table_, [&](const CodeStep& s) {
-    const uint8_t* operand = code.data() + s.operand;
-    switch (s.op_class) {
+  // WalkCode's walk, written out: an order is built from every formula's
+  // code, and a visitor call per opcode would cost more than the walk.
+  const uint8_t* c = code.data();
+  const int n = c[0];
+  if (n < 2 || n > kMaxEndIndex || c[n] != opcode::kEnd) return;
+  for (int pos = 2; pos < n;) {
+    const OpClass op_class = table_.ClassOf(c[pos]);
+    if (op_class == OpClass::kEnd) return;  // an end before byte n
+    const int size = OperandSize(c, n, pos, op_class);
+    if (size < 0) return;
+    const uint8_t* operand = c + pos + 1;
+    switch (op_class) {
       case OpClass::kCell:
         cell(ReadReference(operand).node);
-        return true;
+        break;
       case OpClass::kUserCall:
         for (int i = 0; i < operand[0]; ++i) cell(ReadReference(operand + 1 + i * kReferenceBytes).node);
-        return true;
+        break;
       case OpClass::kRange: {
         const NodeHandle a = ReadReference(operand).node;
         const NodeHandle b = ReadReference(operand + kReferenceBytes).node;
@@ -228,12 +238,13 @@ void Dependencies::ForEachPrecedent(std::span<const uint8_t> code, Cell&& cell, 
         const BlockHandle rb = RecordOf(b);
         if (ra != 0 && rb != 0)
           range(RangeRef::Of(PositionOfRecord(a, ra), PositionOfRecord(b, rb)).Normalized());
-        return true;
+        break;
       }
       default:
-        return true;
+        break;
     }
-  });
+    pos += 1 + size;
+  }
 }
 
 template <class Changed>

@@ -139,6 +139,7 @@ void Recalculator::Precedents(NodeHandle formula) {
         if (IsFormulaKind(KindOf(kb)) && (kb & kKindFileFormBit) == 0) pending_.push_back(node);
       },
       [this](RangeRef r) {
+        if (formula_columns_.empty()) SortFormulasByColumn();
         for (int column = r.first_column; column <= r.last_column; ++column) {
           const auto& cells = formula_columns_[column];
           auto it = std::lower_bound(cells.begin(), cells.end(),
@@ -148,25 +149,31 @@ void Recalculator::Precedents(NodeHandle formula) {
       });
 }
 
+void Recalculator::SortFormulasByColumn() {
+  formula_columns_.assign(kColumnCount, {});
+  for (NodeHandle n : formulas_) {
+    formula_columns_[store_.NodeColumn(n)].emplace_back(store_.RecordRow(store_.NodeRecord(n)), n);
+  }
+}
+
 // Every formula in row-major order starts a walk over what it refers to;
 // a formula is listed once everything it refers to is listed.
 void Recalculator::BuildOrder() {
   BeginPass();
   order_.clear();
-  formula_columns_.assign(kColumnCount, {});
+  formulas_.clear();
+  formula_columns_.clear();
   const CellRef extent = store_.used_extent();
-  std::vector<NodeHandle> formulas;
-  store_.ForEachInRange(RangeRef{0, 0, extent.column, extent.row}, [&](CellRef cell, NodeHandle n) {
-    BlockHandle rec = store_.NodeRecord(n);
-    if (rec == 0) return true;
-    KindByte kb = store_.KindByteOf(rec);
-    if (!IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) != 0) return true;
-    formulas.push_back(n);
-    formula_columns_[cell.column].emplace_back(cell.row, n);
-    return true;
-  });
-  order_.reserve(formulas.size());
-  for (NodeHandle start : formulas) {
+  for (int row = 0; row <= extent.row; ++row) {
+    for (NodeHandle n = store_.RowHead(row); n != 0; n = store_.NodeNext(n)) {
+      const BlockHandle rec = store_.NodeRecord(n);
+      if (rec == 0) continue;
+      const KindByte kb = store_.KindByteOf(rec);
+      if (IsFormulaKind(KindOf(kb)) && (kb & kKindFileFormBit) == 0) formulas_.push_back(n);
+    }
+  }
+  order_.reserve(formulas_.size());
+  for (NodeHandle start : formulas_) {
     if (marks_[IndexOf(start)].visited == pass_) continue;
     marks_[IndexOf(start)].visited = pass_;
     uint32_t begin = static_cast<uint32_t>(pending_.size());
@@ -189,6 +196,8 @@ void Recalculator::BuildOrder() {
       stack_.pop_back();
     }
   }
+  formulas_.clear();
+  formulas_.shrink_to_fit();
   formula_columns_.clear();
   formula_columns_.shrink_to_fit();
   order_valid_ = true;

@@ -128,8 +128,11 @@ class Recalculator {
   bool order_valid_ = false;
   uint64_t order_dependencies_ = 0;
   uint64_t order_layout_ = 0;
-  // While building it: per column, the formula cells as (row, node) by row.
+  // While building it: the formula cells in row-major order, and the same
+  // per column as (row, node) by row, made when a range is first met.
+  LargeVector<NodeHandle> formulas_;
   std::vector<std::vector<std::pair<int, NodeHandle>>> formula_columns_;
+  void SortFormulasByColumn();
 };
 
 }  // namespace planix

@@ -25,17 +25,23 @@ LargeBuffer AllocateLargeBuffer(size_t bytes);
 // usual heap below. Give it back with std::free.
 void* AllocateLargeBytes(size_t bytes);
 
+// Memory for a working vector of `bytes`: AllocateLargeBytes from 2 MB up;
+// from 256 KB up mapped with its pages already in place (one system call
+// instead of a page fault per 4 KB); the usual heap below. Give it back with
+// ReleaseWorkingBytes and the same size.
+void* AllocateWorkingBytes(size_t bytes);
+void ReleaseWorkingBytes(void* p, size_t bytes);
+
 // An allocator for the big working vectors of a load or a recalculation
-// (a list per formula, a table per node slot): the same memory, so that
-// filling them costs a handful of page faults instead of one per 4 KB.
+// (a list per formula, a table per node slot), on AllocateWorkingBytes.
 template <typename T>
 struct LargePageAllocator {
   using value_type = T;
   LargePageAllocator() = default;
   template <typename U>
   LargePageAllocator(const LargePageAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(AllocateLargeBytes(n * sizeof(T))); }
-  void deallocate(T* p, size_t) { std::free(p); }
+  T* allocate(size_t n) { return static_cast<T*>(AllocateWorkingBytes(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { ReleaseWorkingBytes(p, n * sizeof(T)); }
   template <typename U>
   bool operator==(const LargePageAllocator<U>&) const {
     return true;

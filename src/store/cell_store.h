@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_buffer.h"
 #include "store/cell_record.h"
 #include "store/cell_ref.h"
 #include "store/column_widths.h"
@@ -400,7 +401,7 @@ class CellStore {
   int append_row_ = -1;
   uint64_t bulk_formulas_replaced_ = 0;
 
-  std::vector<DependentLink> links_;  // id = index + 1
+  LargeVector<DependentLink> links_;  // id = index + 1
   std::vector<uint32_t> free_links_;
   uint32_t links_in_use_ = 0;
   uint32_t string_bytes_ = 0;  // heap bytes held by string values

@@ -112,17 +112,18 @@ FileCodeStatus ScanFileFormulaRecord(std::span<const uint8_t> record, size_t siz
   const size_t available = record.size() - fixed;
   const size_t size = std::min(declared, available);
   const std::span<const uint8_t> file_code = record.subspan(fixed, size);
-  if (std::find(file_code.begin(), file_code.end(), opcode::kEnd) == file_code.end()) {
-    return FileCodeStatus::kNoEnd;
-  }
-  if (declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex)) {
-    return FileCodeStatus::kDamaged;
-  }
+  // Code that scans has its end; only failed code is searched for one.
+  auto failed = [&file_code] {
+    return std::find(file_code.begin(), file_code.end(), opcode::kEnd) == file_code.end()
+               ? FileCodeStatus::kNoEnd
+               : FileCodeStatus::kDamaged;
+  };
+  if (declared > available || size + 1 > static_cast<size_t>(kMaxEndIndex)) return failed();
   counted[0] = static_cast<uint8_t>(size + 1);
   counted[1] = 0;
   std::copy(file_code.begin(), file_code.end(), counted.begin() + 2);
   scan = ScanFileCode(counted.data(), base, table);
-  return scan.ok ? FileCodeStatus::kOk : FileCodeStatus::kDamaged;
+  return scan.ok ? FileCodeStatus::kOk : failed();
 }
 
 }  // namespace planix

@@ -39,6 +39,8 @@ class Loader {
       : bytes_(bytes), scan_(scan), in_(in), store_(in.store), memory_(in.store.memory()) {}
 
   WksLoadReport Run() {
+    referenced_plain_.assign(
+        static_cast<size_t>(MemoryManager::kNodePages) * MemoryManager::kSlotsPerNodePage, 0);
     // Most formulas refer to a cell or two.
     formulas_.reserve(scan_.formula_records);
     edges_.reserve(2 * scan_.formula_records);
@@ -248,6 +250,7 @@ class Loader {
         nodes[static_cast<size_t>(i)] = 0;
         if (ref.valid) {
           const NodeHandle node = Resolve(ref.cell());
+          if (node != 0) NoteReferenced(node);
           memory_form.node = node;
           memory_form.column_absolute = node != 0 && ref.column_absolute;
           memory_form.row_absolute = node != 0 && ref.row_absolute;
@@ -263,6 +266,9 @@ class Loader {
     }
     StoreResult r = store_.StoreFormula(h.cell, code, init, h.format);
     if (!r.ok()) return r.status != StoreStatus::kNoMemory;
+    // A formula at a cell referred to before it came: the file's order is
+    // not one to evaluate in.
+    if (referenced_plain_[MemoryManager::NodeSlotIndex(r.node)] != 0) file_order_holds_ = false;
     ++report_.cells;
     ++report_.formulas;
     last_cell_ = h.cell;
@@ -273,6 +279,44 @@ class Loader {
     formulas_.push_back(LoadedFormula{r.node, r.record, h.cell,
                                       static_cast<uint32_t>(edges_.size()),
                                       static_cast<uint32_t>(ranges_.size()), scan.has_link});
+    return true;
+  }
+
+  // A referenced cell that is not (yet) a formula must not become one later
+  // in the file for the file's order to stay an evaluation order.
+  void NoteReferenced(NodeHandle node) {
+    const BlockHandle rec = store_.NodeRecord(node);
+    const KindByte kb = rec != 0 ? store_.KindByteOf(rec) : 0;
+    if (rec == 0 || !IsFormulaKind(KindOf(kb)) || (kb & kKindFileFormBit) != 0) {
+      referenced_plain_[MemoryManager::NodeSlotIndex(node)] = 1;
+    }
+  }
+
+  // Whether every formula came after everything it refers to: the cells
+  // (NoteReferenced) and the formulas inside its ranges.
+  bool FileOrderHolds() {
+    if (!file_order_holds_ || formulas_replaced_) return false;
+    if (ranges_.empty()) return true;
+    // Per column, the formulas' rows with their place in the file.
+    std::vector<std::vector<std::pair<int, uint32_t>>> columns(kColumnCount);
+    for (uint32_t i = 0; i < formulas_.size(); ++i) {
+      columns[formulas_[i].cell.column].emplace_back(formulas_[i].cell.row, i);
+    }
+    for (auto& c : columns) std::sort(c.begin(), c.end());
+    uint32_t range_from = 0;
+    for (uint32_t i = 0; i < formulas_.size(); ++i) {
+      for (uint32_t k = range_from; k < formulas_[i].ranges_end; ++k) {
+        const RangeRef& r = ranges_[k].rect;
+        for (int column = r.first_column; column <= r.last_column; ++column) {
+          const auto& c = columns[static_cast<size_t>(column)];
+          for (auto it = std::lower_bound(c.begin(), c.end(), std::pair<int, uint32_t>{r.first_row, 0});
+               it != c.end() && it->first <= r.last_row; ++it) {
+            if (it->second >= i) return false;
+          }
+        }
+      }
+      range_from = formulas_[i].ranges_end;
+    }
     return true;
   }
 
@@ -441,6 +485,13 @@ class Loader {
       report_.unlinked = true;
       if (in_.status) in_.status(" Memory Overflow! ... Scanning ");
     }
+    if (bulk == Dependencies::BulkResult::kEntered && FileOrderHolds()) {
+      // The recalculation after the load needs no order of its own.
+      LargeVector<NodeHandle> order;
+      order.reserve(formulas_.size());
+      for (const LoadedFormula& f : formulas_) order.push_back(f.node);
+      in_.engine.recalculator().AdoptOrder(order);
+    }
     if (in_.progress) {
       int linked = 0;
       for (const LoadedFormula& f : formulas_) {
@@ -486,6 +537,8 @@ class Loader {
   LargeVector<Dependencies::LoadedEdge> edges_;
   LargeVector<Dependencies::LoadedRange> ranges_;
   bool formulas_replaced_ = false;  // some formula read was replaced by a later record
+  std::vector<uint8_t> referenced_plain_;  // by node slot: referred to while not a formula
+  bool file_order_holds_ = true;
   CellRef last_cell_{-1, -1};  // the cell stored last, and its node
   NodeHandle last_node_ = 0;
   NodeHandle pending_formula_ = 0;

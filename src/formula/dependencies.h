@@ -163,7 +163,7 @@ class Dependencies {
   }
   void RebuildIndex();
   static size_t NodeIndex(NodeHandle node) {
-    return (node >> 16) * MemoryManager::kSlotsPerNodePage + (node & 0xFFFFu) - 1;
+    return MemoryManager::NodeSlotIndex(node);
   }
   void Track(uint32_t link, NodeHandle cell, uint32_t prev);
   void Progress(CellRef cell);

@@ -205,6 +205,13 @@ void Recalculator::BuildOrder() {
   order_layout_ = store_.layout_generation();
 }
 
+void Recalculator::AdoptOrder(std::span<const NodeHandle> order) {
+  order_.assign(order.begin(), order.end());
+  order_valid_ = true;
+  order_dependencies_ = dependencies_.generation();
+  order_layout_ = store_.layout_generation();
+}
+
 void Recalculator::RecalcAll() {
   if (limits_.max_depth != 0 || limits_.max_formulas != 0) {
     // A fixed calculation area: the walk from every cell, which can stop.

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "formula/dependencies.h"
@@ -64,6 +65,11 @@ class Recalculator {
   void RecalcRange(RangeRef range);
   // The used area.
   void RecalcAll();
+  // An evaluation order worked out elsewhere: every formula of the sheet,
+  // each after the formulas it refers to (a load whose formulas each came
+  // after everything they refer to). RecalcAll uses it as its own until a
+  // formula, a reference or the cells' places change.
+  void AdoptOrder(std::span<const NodeHandle> order);
 
   RecalcLimits& limits() { return limits_; }
   RecalcHooks& hooks() { return hooks_; }
@@ -86,7 +92,7 @@ class Recalculator {
   static constexpr uint32_t kSingle = 0xFFFFFFFFu;
 
   static size_t IndexOf(NodeHandle node) {
-    return (node >> 16) * MemoryManager::kSlotsPerNodePage + (node & 0xFFFFu) - 1;
+    return MemoryManager::NodeSlotIndex(node);
   }
   bool Valid(NodeHandle node) const { return node != 0 && store_.memory().IsNodeAllocated(node); }
   void BeginPass();

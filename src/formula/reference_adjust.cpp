@@ -172,7 +172,7 @@ ReferenceAdjuster::ReferenceAdjuster(FormulaEngine& engine)
 }
 
 uint8_t& ReferenceAdjuster::MarkOf(NodeHandle node) {
-  return marks_[(node >> 16) * MemoryManager::kSlotsPerNodePage + (node & 0xFFFFu) - 1];
+  return marks_[MemoryManager::NodeSlotIndex(node)];
 }
 
 CellRef ReferenceAdjuster::PositionOf(NodeHandle node) {

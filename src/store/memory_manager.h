@@ -98,6 +98,10 @@ class MemoryManager {
 
   static constexpr int kNodePages = 2049;
   static constexpr int kSlotsPerNodePage = 64;
+  // A node's place in tables that hold an entry per node slot.
+  static constexpr size_t NodeSlotIndex(NodeHandle node) {
+    return (node >> 16) * kSlotsPerNodePage + (node & 0xFFFFu) - 1;
+  }
   static constexpr uint32_t kNodeSize = 9;
   static constexpr uint32_t kNodePageBytes = 585;
   static constexpr int kNodeCacheBuffers = 21;

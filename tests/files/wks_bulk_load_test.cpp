@@ -174,6 +174,61 @@ TEST(BulkLoad, ALoadedSheetHasTheDependentsAndValuesOfOneEnteredCellByCell) {
   }
 }
 
+// Every number formula's stored value set to 0, so that a load can get the
+// values right only by evaluating each formula after what it refers to.
+std::vector<uint8_t> BytesWithStaleValues(FileSheet& s) {
+  const CellRef e = s.store.used_extent();
+  s.store.ForEachInRange(RangeRef{0, 0, e.column, e.row}, [&](CellRef, NodeHandle node) {
+    const BlockHandle rec = s.store.NodeRecord(node);
+    if (rec != 0 && s.store.KindOfRecord(rec) == CellKind::kNumberFormula) {
+      s.store.SetFormulaNumber(rec, 0);
+    }
+    return true;
+  });
+  return s.files.SaveBytes();
+}
+
+// The recalculation after a load takes the file's order when every formula
+// comes after what it refers to, and works one out otherwise; either way one
+// pass gets every value from stale stored ones.
+TEST(BulkLoad, TheLoadsRecalculationEvaluatesInAnOrderThatHolds) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    FileSheet typed;
+    EnterAll(typed, RandomSheet(seed), seed);
+    const std::string want = typed.Describe();
+    FileSheet loaded;
+    ASSERT_EQ(loaded.files.LoadBytes(BytesWithStaleValues(typed)), FileOutcome::kDone);
+    EXPECT_EQ(loaded.Describe(), want);
+  }
+  struct Case {
+    const char* name;
+    std::vector<Entry> cells;
+    bool file_order;  // the file's order is one to evaluate in
+  };
+  const Case cases[] = {
+      {"each formula after what it refers to",
+       {{"A1", "3"}, {"B1", "+$A1*2+A1"}, {"C1", "+$A1*2+B1"}, {"A2", "4"},
+        {"B2", "@SUM($A$1..A2)+C1"}},
+       true},
+      {"a formula refers to one further on", {{"A1", "3"}, {"B1", "+C1*2"}, {"C1", "+A1+1"}}, false},
+      {"a formula refers to itself", {{"A1", "3"}, {"B1", "+B1+A1"}}, false},
+      {"a range holds a formula further on",
+       {{"A1", "3"}, {"B1", "@SUM(C1..C3)"}, {"C1", "1"}, {"C2", "+A1*2"}, {"C3", "5"}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileSheet typed;
+    EnterAll(typed, c.cells, 1);
+    const std::string want = typed.Describe();
+    FileSheet loaded;
+    ASSERT_EQ(loaded.files.LoadBytes(BytesWithStaleValues(typed)), FileOutcome::kDone);
+    EXPECT_EQ(loaded.engine.recalculator().reused_order(), c.file_order);
+    if (std::string(c.name) != "a formula refers to itself") EXPECT_EQ(loaded.Describe(), want);
+  }
+}
+
 TEST(BulkLoad, OnlyTheLastRecordOfACellIsLinked) {
   FileSheet s;
   s.Number("A1", 4);

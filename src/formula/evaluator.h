@@ -34,6 +34,7 @@
 #include "formula/formula_code.h"
 #include "formula/formula_settings.h"
 #include "formula/opcode_table.h"
+#include "formula/recent_numbers.h"
 #include "formula/sheet_view.h"
 
 namespace planix {
@@ -175,6 +176,9 @@ class Evaluator {
   int kept_ranges_ = 0;
   uint64_t range_clock_ = 0;
   std::array<RangeReading, 4> ranges_;
+  // On only while EvaluateCells runs number formulas one after another.
+  RecentNumbers recent_;
+  bool recent_on_ = false;
   std::vector<double> range_scratch_;
 };
 

@@ -60,13 +60,20 @@ inline double Truth(bool b) { return b ? 1 : 0; }
         *top++ = TidyOrNaN(ReadDouble(p));
         p += 8;
         continue;
-      case opcode::kCell:
+      case opcode::kCell: {
         if (end - p < kReferenceBytes) return false;
-        if (!store_sheet_->ReadNumber(ReadReference(p).node, *top, kind)) return false;
+        const NodeHandle node = ReadReference(p).node;
+        if (!recent_on_) {
+          if (!store_sheet_->ReadNumber(node, *top, kind)) return false;
+        } else if (!recent_.Find(node, *top, kind)) {
+          if (!store_sheet_->ReadNumber(node, *top, kind)) return false;
+          recent_.Put(node, *top, kind);
+        }
         ++top;
         read_cell = true;
         p += kReferenceBytes;
         continue;
+      }
       case opcode::kInteger:
         if (end - p < 2) return false;
         *top++ = static_cast<int16_t>(ReadU16(p));
@@ -123,6 +130,8 @@ inline bool HasEnd(const uint8_t* code) {
   if (code == nullptr || !HasEnd(code) || !RunNumbers(code, value)) return false;
   if (kept_ranges_ != 0) ForgetRangesHolding(node);
   store_sheet_->StoreNumberAt(record, value);
+  // Read back, the record gives the same: the value is tidied, an error NaN.
+  if (recent_on_) recent_.Put(node, value, CellKind::kNumberFormula);
   return true;
 }
 
@@ -135,7 +144,21 @@ size_t Evaluator::EvaluateCells(std::span<const NodeHandle> nodes) {
     for (NodeHandle node : nodes) evaluated += EvaluateInFrame(node) ? 1 : 0;
     return evaluated;
   }
-  for (NodeHandle node : nodes) evaluated += TryNumberCell(node) || EvaluateInFrame(node) ? 1 : 0;
+  // A run of number formulas shares what it reads; anything else may
+  // change any cell, and ends the run.
+  recent_.Forget();
+  recent_on_ = true;
+  for (NodeHandle node : nodes) {
+    if (TryNumberCell(node)) {
+      ++evaluated;
+      continue;
+    }
+    recent_on_ = false;
+    evaluated += EvaluateInFrame(node) ? 1 : 0;
+    recent_.Forget();
+    recent_on_ = true;
+  }
+  recent_on_ = false;
   return evaluated;
 }
 

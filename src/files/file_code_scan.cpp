@@ -18,7 +18,7 @@ FileCodeScan ScanFileCode(uint8_t* bytes, CellRef base, const OpcodeTable& table
     depth += 1 - popped;
     return true;
   };
-  auto reference = [&](int at, FileCodeReference::Role role) {
+  auto reference = [&](int at, FileCodeReference::Role role) __attribute__((always_inline)) {
     FileCodeReference& r = scan.references[scan.reference_count++];
     r.operand = static_cast<uint8_t>(at);
     r.role = role;

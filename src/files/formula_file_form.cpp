@@ -12,31 +12,12 @@ namespace planix {
 
 namespace {
 
-// A word read for one axis: -1 for an invalid one.
-int DecodeWord(uint16_t word, int base, int mask, bool& absolute) {
-  absolute = (word & kFileRelativeBit) == 0;
-  if (word == kFileInvalidWord) return -1;
-  if (!absolute) return (base + word) & mask;
-  int value = word & kFileValueMask;
-  return value <= mask ? value : -1;
-}
-
 void WriteWords(uint8_t* p, uint16_t column_word, uint16_t row_word) {
   WriteU16(p, column_word);
   WriteU16(p + 2, row_word);
 }
 
 }  // namespace
-
-FileReference DecodeFileReference(uint16_t column_word, uint16_t row_word, CellRef base) {
-  FileReference r;
-  int column = DecodeWord(column_word, base.column, kColumnCount - 1, r.column_absolute);
-  int row = DecodeWord(row_word, base.row, kRowCount - 1, r.row_absolute);
-  if (column < 0 || row < 0) return FileReference{};
-  r.valid = true;
-  r.cell = CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
-  return r;
-}
 
 bool CodeToFileForm(std::span<const uint8_t> code, CellRef base, CellStore& store,
                     const OpcodeTable& table, uint8_t* out) {

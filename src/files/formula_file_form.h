@@ -49,8 +49,26 @@ struct FileReference {
   bool row_absolute = false;
 };
 
+// A word read for one axis: -1 for an invalid one.
+inline int DecodeFileWord(uint16_t word, int base, int mask, bool& absolute) {
+  absolute = (word & kFileRelativeBit) == 0;
+  if (word == kFileInvalidWord) return -1;
+  if (!absolute) return (base + word) & mask;
+  int value = word & kFileValueMask;
+  return value <= mask ? value : -1;
+}
+
 // The cell a file-form reference names, seen from the formula at `base`.
-FileReference DecodeFileReference(uint16_t column_word, uint16_t row_word, CellRef base);
+// Inline: the load decodes every reference of every formula.
+inline FileReference DecodeFileReference(uint16_t column_word, uint16_t row_word, CellRef base) {
+  FileReference r;
+  int column = DecodeFileWord(column_word, base.column, kColumnCount - 1, r.column_absolute);
+  int row = DecodeFileWord(row_word, base.row, kRowCount - 1, r.row_absolute);
+  if (column < 0 || row < 0) return FileReference{};
+  r.valid = true;
+  r.cell = CellRef{static_cast<int16_t>(column), static_cast<int16_t>(row)};
+  return r;
+}
 
 // A copy of in-memory code with every reference in file form relative to
 // `base` and every number constant a file number. Code that cannot be

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace planix {
@@ -33,7 +35,10 @@ void* AllocateWorkingBytes(size_t bytes);
 void ReleaseWorkingBytes(void* p, size_t bytes);
 
 // An allocator for the big working vectors of a load or a recalculation
-// (a list per formula, a table per node slot), on AllocateWorkingBytes.
+// (a list per formula, a table per node slot, a file read whole), on
+// AllocateWorkingBytes. Elements made without a value are left
+// uninitialised, as `new T` leaves them: `LargeVector<uint8_t> v(n)` costs
+// no pass over the bytes; give a value (v(n, 0)) where zeros are wanted.
 template <typename T>
 struct LargePageAllocator {
   using value_type = T;
@@ -42,6 +47,14 @@ struct LargePageAllocator {
   LargePageAllocator(const LargePageAllocator<U>&) {}
   T* allocate(size_t n) { return static_cast<T*>(AllocateWorkingBytes(n * sizeof(T))); }
   void deallocate(T* p, size_t n) { ReleaseWorkingBytes(p, n * sizeof(T)); }
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <typename U>
   bool operator==(const LargePageAllocator<U>&) const {
     return true;

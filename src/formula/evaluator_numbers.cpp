@@ -53,6 +53,14 @@ inline double Truth(bool b) { return b ? 1 : 0; }
     --top;                                                \
     continue;                                             \
   }
+  // + - * / give NaN for a NaN operand by themselves.
+#define PLANIX_ARITHMETIC(op)                   \
+  {                                             \
+    PLANIX_NEED(2);                             \
+    top[-2] = TidyOrNaN(top[-2] op top[-1]);    \
+    --top;                                      \
+    continue;                                   \
+  }
   while (p < end) {
     switch (*p++) {
       case opcode::kNumber:
@@ -91,10 +99,10 @@ inline double Truth(bool b) { return b ? 1 : 0; }
         PLANIX_NEED(1);
         top[-1] = TidyOrNaN(top[-1] / 100);
         continue;
-      case opcode::kAdd: PLANIX_BINARY(u + v)
-      case opcode::kSubtract: PLANIX_BINARY(u - v)
-      case opcode::kMultiply: PLANIX_BINARY(u * v)
-      case opcode::kDivide: PLANIX_BINARY(u / v)
+      case opcode::kAdd: PLANIX_ARITHMETIC(+)
+      case opcode::kSubtract: PLANIX_ARITHMETIC(-)
+      case opcode::kMultiply: PLANIX_ARITHMETIC(*)
+      case opcode::kDivide: PLANIX_ARITHMETIC(/)
       case opcode::kPower: PLANIX_BINARY(Power(u, v))
       case opcode::kEqual: PLANIX_BINARY(Truth(u == v))
       case opcode::kNotEqual: PLANIX_BINARY(Truth(u != v))
@@ -106,6 +114,7 @@ inline double Truth(bool b) { return b ? 1 : 0; }
         return false;
     }
   }
+#undef PLANIX_ARITHMETIC
 #undef PLANIX_BINARY
 #undef PLANIX_NEED
   if (p != end || top == stack) return false;

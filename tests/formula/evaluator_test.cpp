@@ -250,20 +250,16 @@ TEST(Evaluator, CodeWithoutEndOpcodeKeepsTheOldValue) {
   EXPECT_EQ(s.Value("A1"), "42");
 }
 
-
 // The path for arithmetic on numbers gives what the general one gives: random
 // expressions over number, error, label and empty cells, stored in a cell
 // (and so computed by the number path where it applies) against the same
 // code run as code of no cell.
 TEST(Evaluator, NumberPathAgreesWithTheGeneralOne) {
   Sheet s;
-  s.Enter("A1", "3");
-  s.Enter("A2", "0.1");
-  s.Enter("A3", "1E38");
-  s.Enter("A4", "@ERR");
-  s.Enter("A5", "-7");
-  s.Enter("A6", "abc");
-  s.Enter("A7", "2^-120");
+  const char* column_a[] = {"3", "0.1", "1E38", "@ERR", "-7", "abc", "2^-120"};
+  for (int row = 0; row < static_cast<int>(std::size(column_a)); ++row) {
+    s.Enter("A" + std::to_string(row + 1), column_a[row]);
+  }
   const char* terms[] = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "$A$1",
                          "0",  "1",  "2.5", "1E38", "1E-37", "32767", "3"};
   const char* infix[] = {"+", "-", "*", "/", "^", "=", "<>", "<=", ">=", "<", ">"};

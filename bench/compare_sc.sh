@@ -2,7 +2,9 @@
 # planix against sc on the sheets FLAT R and RUN R, measured in the same run
 # with hyperfine: load + recalculate + quit, and per action (one F9, an edit
 # of A1 with its dependents, a save) as the difference of a run that repeats
-# the action N times and one that only loads, divided by N. Peak memory from
+# the action N times (REPEATS, default 100; saves N/5) and one that only
+# loads, divided by N: enough repeats that the noise of a whole run does not
+# swamp a few milliseconds per action. Peak memory from
 # /usr/bin/time. Run `build/bench/shell_sheets_bench --benchmark_filter=none`
 # (or any of its benchmarks) first: it writes the sheets to build/bench/sheets.
 #
@@ -13,7 +15,7 @@ planix="$here/build/planix"
 sheets="$here/build/bench/sheets"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-n=20
+n=${REPEATS:-100}
 runs=${RUNS:-10}
 
 mean() {  # hyperfine's mean in ms of command $1
@@ -42,7 +44,7 @@ for rows in ${@:-1000 8192}; do
     cp "$sc_base" "$out/edit.sc"
     i=0; while [ $i -lt $n ]; do printf 'let A0 = %d\nrecalc\n' $((i % 7)) >>"$out/edit.sc"; i=$((i + 1)); done
     cp "$sc_base" "$out/save.sc"; repeat "put \"$out/saved.sc\"
-" $((n / 4)) >>"$out/save.sc"
+" $((n / 5)) >>"$out/save.sc"
 
     p_lrq=$(mean "$(pl "$load{F9}/QY")")
     s_lrq=$(mean "sc -q $sc_base")
@@ -51,7 +53,7 @@ for rows in ${@:-1000 8192}; do
     s_f9=$(mean "sc -q $out/recalc.sc")
     p_edit=$(mean "$(pl "$load$(repeat '5{Enter}' $n)")")
     s_edit=$(mean "sc -q $out/edit.sc")
-    p_save=$(mean "$(pl "$load$(repeat '/FS{Enter}R' $((n / 4)))")")
+    p_save=$(mean "$(pl "$load$(repeat '/FS{Enter}R' $((n / 5)))")")
     s_save=$(mean "sc -q $out/save.sc")
     p_peak=$(peak $planix --headless --screen=/dev/null --drive=D:$sheets "--keys=$load{F9}")
     s_peak=$(peak sc -q "$sc_base")
@@ -65,7 +67,7 @@ per = lambda a, b, k: (f(a) - f(b)) / k
 print(f"{name}: load+F9+quit planix {f(p_lrq):.1f} ms, sc {f(s_lrq):.1f} ms ({f(s_lrq)/f(p_lrq):.1f}x)")
 print(f"{name}: one F9       planix {per(p_f9, p_load, n):.2f} ms, sc {per(s_f9, s_lrq, n):.2f} ms")
 print(f"{name}: edit A1      planix {per(p_edit, p_load, n):.2f} ms, sc {per(s_edit, s_lrq, n):.2f} ms")
-print(f"{name}: save         planix {per(p_save, p_load, n // 4):.2f} ms, sc {per(s_save, s_lrq, n // 4):.2f} ms")
+print(f"{name}: save         planix {per(p_save, p_load, n // 5):.2f} ms, sc {per(s_save, s_lrq, n // 5):.2f} ms")
 print(f"{name}: peak memory  planix {p_peak} MB, sc {s_peak} MB")
 EOF
   done

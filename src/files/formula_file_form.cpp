@@ -19,8 +19,10 @@ void WriteWords(uint8_t* p, uint16_t column_word, uint16_t row_word) {
 
 }  // namespace
 
-bool CodeToFileForm(std::span<const uint8_t> code, CellRef base, CellStore& store,
-                    const OpcodeTable& table, uint8_t* out) {
+// Flattened: the save runs it on every formula, and a call per opcode into
+// the walk's visitor would cost more than the walk.
+[[gnu::flatten]] bool CodeToFileForm(std::span<const uint8_t> code, CellRef base,
+                                     CellStore& store, const OpcodeTable& table, uint8_t* out) {
   if (code.empty()) return false;
   const size_t n = code[0];
   if (n < 2 || n > static_cast<size_t>(kMaxEndIndex) || code.size() <= n) return false;

@@ -70,38 +70,43 @@ class CellWriter {
     out_.Word(static_cast<uint16_t>(cell.row - origin_.row));
   }
 
+  // The formula record is put together here and handed over whole: a sheet
+  // of formulas is mostly these.
   void WriteFormula(CellRef cell, BlockHandle rec, KindByte kind_byte, FormatByte format) {
     const bool is_string = KindOf(kind_byte) == CellKind::kStringFormula;
     const std::span<const uint8_t> stored = store_.FormulaCodeOf(rec);
-    // The file form is built in place, no FormulaCode made per formula. Code
-    // still in file form (a load that ran out of memory before linking) is
-    // written as it came; code that cannot be written is @ERR's.
-    uint8_t file_code[kMaxCodeBytes];
-    const uint8_t* code = file_code;
+    // Cell header, value, code size, code from its byte 2. The file form is
+    // built in place as counted code at kCounted (n and 0 where the size
+    // goes), no FormulaCode made per formula. Code still in file form (a
+    // load that ran out of memory before linking) is written as it came;
+    // code that cannot be written is @ERR's.
+    constexpr size_t kValue = wks::kCellHeaderBytes;
+    constexpr size_t kCounted = kValue + 8;
+    uint8_t bytes[kCounted + kMaxCodeBytes];
+    uint8_t* const code = bytes + kCounted;
     static const FormulaCode kErrCode = FormulaCode::Err();
+    bool ok = false;
     if ((kind_byte & kKindFileFormBit) == 0) {
-      if (!CodeToFileForm(stored, cell, store_, in_.table, file_code)) code = kErrCode.data();
+      ok = CodeToFileForm(stored, cell, store_, in_.table, code);
     } else {
       const FormulaCode as_stored = FormulaCode::FromBytes(stored);
-      if (as_stored.HasEnd()) {
-        std::copy_n(as_stored.data(), as_stored.end_index() + 1, file_code);
-      } else {
-        code = kErrCode.data();
-      }
+      ok = as_stored.HasEnd();
+      if (ok) std::copy_n(as_stored.data(), as_stored.end_index() + 1, code);
     }
-    Header(wks::kFormula, format, cell);
-    if (is_string || (kind_byte & kKindErrorBit) != 0) {
-      out_.Bytes(kFileErrorValue);
-    } else {
-      uint8_t slot[8];
-      WriteDouble(slot, FileNumberOf(UnpackReal6(store_.RecordBytes(rec) + record::kContents)));
-      out_.DoubleBytes(slot);
-    }
+    if (!ok) std::copy_n(kErrCode.data(), kErrCode.end_index() + 1, code);
     const int n = code[0];
-    out_.Word(static_cast<uint16_t>(n - 1));
-    out_.Bytes({code + 2, static_cast<size_t>(n - 1)});
+    bytes[0] = format;
+    WriteU16(bytes + 1, static_cast<uint16_t>(cell.column - origin_.column));
+    WriteU16(bytes + 3, static_cast<uint16_t>(cell.row - origin_.row));
+    if (is_string || (kind_byte & kKindErrorBit) != 0) {
+      std::copy(kFileErrorValue.begin(), kFileErrorValue.end(), bytes + kValue);
+    } else {
+      WriteDouble(bytes + kValue,
+                  FileNumberOf(UnpackReal6(store_.RecordBytes(rec) + record::kContents)));
+    }
+    WriteU16(code, static_cast<uint16_t>(n - 1));
+    out_.Record(wks::kFormula, {bytes, kCounted + 2 + static_cast<size_t>(n - 1)});
     if (!is_string) return;
-    out_.End();
     Header(wks::kString, format, cell);
     out_.Text(store_.FormulaString(rec));
   }
@@ -150,7 +155,10 @@ std::vector<uint8_t> WriteWorksheet(const WksWriteInput& in) {
     area = RangeRef{0, 0, extent.column, extent.row};
   }
   std::vector<uint8_t> bytes;
-  bytes.reserve(4096 + static_cast<size_t>(store.memory().nodes_in_use()) * 24);
+  // Room for a formula record a cell (a short formula takes some 36 bytes),
+  // so that a sheet of formulas is written without moving the bytes; pages
+  // reserved and not written cost nothing.
+  bytes.reserve(4096 + static_cast<size_t>(store.memory().nodes_in_use()) * 48);
   WksRecordWriter out(bytes);
 
   out.Begin(wks::kBof);

@@ -31,7 +31,9 @@ inline double Apply(double x, double y, Op op) {
   return TidyOrNaN(op(x, y));
 }
 
-inline double Truth(bool b) { return b ? 1 : 0; }
+inline double Truth(bool b) {
+  return b ? 1 : 0;
+}
 
 }  // namespace
 
@@ -46,20 +48,20 @@ inline double Truth(bool b) { return b ? 1 : 0; }
   // Operators need their operands on the stack.
 #define PLANIX_NEED(count) \
   if (top - stack < (count)) return false
-#define PLANIX_BINARY(expression)                         \
-  {                                                       \
-    PLANIX_NEED(2);                                       \
+#define PLANIX_BINARY(expression)                                                     \
+  {                                                                                   \
+    PLANIX_NEED(2);                                                                   \
     top[-2] = Apply(top[-2], top[-1], [](double u, double v) { return expression; }); \
-    --top;                                                \
-    continue;                                             \
+    --top;                                                                            \
+    continue;                                                                         \
   }
   // + - * / give NaN for a NaN operand by themselves.
-#define PLANIX_ARITHMETIC(op)                   \
-  {                                             \
-    PLANIX_NEED(2);                             \
-    top[-2] = TidyOrNaN(top[-2] op top[-1]);    \
-    --top;                                      \
-    continue;                                   \
+#define PLANIX_ARITHMETIC(op)                \
+  {                                          \
+    PLANIX_NEED(2);                          \
+    top[-2] = TidyOrNaN(top[-2] op top[-1]); \
+    --top;                                   \
+    continue;                                \
   }
   while (p < end) {
     switch (*p++) {
@@ -99,17 +101,28 @@ inline double Truth(bool b) { return b ? 1 : 0; }
         PLANIX_NEED(1);
         top[-1] = TidyOrNaN(top[-1] / 100);
         continue;
-      case opcode::kAdd: PLANIX_ARITHMETIC(+)
-      case opcode::kSubtract: PLANIX_ARITHMETIC(-)
-      case opcode::kMultiply: PLANIX_ARITHMETIC(*)
-      case opcode::kDivide: PLANIX_ARITHMETIC(/)
-      case opcode::kPower: PLANIX_BINARY(Power(u, v))
-      case opcode::kEqual: PLANIX_BINARY(Truth(u == v))
-      case opcode::kNotEqual: PLANIX_BINARY(Truth(u != v))
-      case opcode::kLessEqual: PLANIX_BINARY(Truth(u <= v))
-      case opcode::kGreaterEqual: PLANIX_BINARY(Truth(u >= v))
-      case opcode::kLess: PLANIX_BINARY(Truth(u < v))
-      case opcode::kGreater: PLANIX_BINARY(Truth(u > v))
+      case opcode::kAdd:
+        PLANIX_ARITHMETIC(+)
+      case opcode::kSubtract:
+        PLANIX_ARITHMETIC(-)
+      case opcode::kMultiply:
+        PLANIX_ARITHMETIC(*)
+      case opcode::kDivide:
+        PLANIX_ARITHMETIC(/)
+      case opcode::kPower:
+        PLANIX_BINARY(Power(u, v))
+      case opcode::kEqual:
+        PLANIX_BINARY(Truth(u == v))
+      case opcode::kNotEqual:
+        PLANIX_BINARY(Truth(u != v))
+      case opcode::kLessEqual:
+        PLANIX_BINARY(Truth(u <= v))
+      case opcode::kGreaterEqual:
+        PLANIX_BINARY(Truth(u >= v))
+      case opcode::kLess:
+        PLANIX_BINARY(Truth(u < v))
+      case opcode::kGreater:
+        PLANIX_BINARY(Truth(u > v))
       default:
         return false;
     }
@@ -144,7 +157,9 @@ inline bool HasEnd(const uint8_t* code) {
   return true;
 }
 
-bool Evaluator::EvaluateNumberCell(NodeHandle node) { return TryNumberCell(node); }
+bool Evaluator::EvaluateNumberCell(NodeHandle node) {
+  return TryNumberCell(node);
+}
 
 size_t Evaluator::EvaluateCells(std::span<const NodeHandle> nodes) {
   if (depth_ >= kMaxNesting) return 0;

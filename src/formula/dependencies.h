@@ -213,24 +213,15 @@ void Dependencies::ForEachDependent(NodeHandle cell, F&& f) {
 template <class Cell, class Range>
 void Dependencies::ForEachPrecedent(std::span<const uint8_t> code, Cell&& cell, Range&& range) {
   if (code.empty() || code.size() <= code[0]) return;  // no byte n: nothing to walk
-  // WalkCode's walk, written out: an order is built from every formula's
-  // code, and a visitor call per opcode would cost more than the walk.
-  const uint8_t* c = code.data();
-  const int n = c[0];
-  if (n < 2 || n > kMaxEndIndex || c[n] != opcode::kEnd) return;
-  for (int pos = 2; pos < n;) {
-    const OpClass op_class = table_.ClassOf(c[pos]);
-    if (op_class == OpClass::kEnd) return;  // an end before byte n
-    const int size = OperandSize(c, n, pos, op_class);
-    if (size < 0) return;
-    const uint8_t* operand = c + pos + 1;
-    switch (op_class) {
+  WalkCode(code.data(), table_, [&](const CodeStep& s) {
+    const uint8_t* operand = code.data() + s.operand;
+    switch (s.op_class) {
       case OpClass::kCell:
         cell(ReadReference(operand).node);
-        break;
+        return true;
       case OpClass::kUserCall:
         for (int i = 0; i < operand[0]; ++i) cell(ReadReference(operand + 1 + i * kReferenceBytes).node);
-        break;
+        return true;
       case OpClass::kRange: {
         const NodeHandle a = ReadReference(operand).node;
         const NodeHandle b = ReadReference(operand + kReferenceBytes).node;
@@ -238,13 +229,12 @@ void Dependencies::ForEachPrecedent(std::span<const uint8_t> code, Cell&& cell, 
         const BlockHandle rb = RecordOf(b);
         if (ra != 0 && rb != 0)
           range(RangeRef::Of(PositionOfRecord(a, ra), PositionOfRecord(b, rb)).Normalized());
-        break;
+        return true;
       }
       default:
-        break;
+        return true;
     }
-    pos += 1 + size;
-  }
+  });
 }
 
 template <class Changed>

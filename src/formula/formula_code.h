@@ -182,8 +182,11 @@ inline int OperandSize(const FormulaCode& code, int position, OpClass op_class) 
 // Visits each opcode with its operand position from index 2, skipping
 // operands by class, and stops at the end opcode. The visitor returns false
 // to stop. Code without its end opcode at byte n is not walked at all.
+// Flattened: the load, the order and the save walk every formula, and a
+// call into the visitor per opcode would cost more than the walk.
 template <class Visitor>
-WalkStatus WalkCode(const uint8_t* code, const OpcodeTable& table, Visitor&& visit) {
+[[gnu::flatten]] WalkStatus WalkCode(const uint8_t* code, const OpcodeTable& table,
+                                     Visitor&& visit) {
   const int n = code[0];
   if (n < 2 || n > kMaxEndIndex || code[n] != opcode::kEnd) return WalkStatus::kNoEnd;
   for (int pos = 2; pos <= n;) {

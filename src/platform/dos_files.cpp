@@ -803,6 +803,11 @@ DosError DosFiles::ReadWholeFile(std::string_view path, Bytes& bytes, size_t max
   }
   Bytes out(static_cast<size_t>(st.st_size));
   size_t total = 0;
+  auto read_failed = [fd] {
+    const DosError e = errno == EIO ? DosError::kReadFault : DosErrorFromErrno(errno);
+    ::close(fd);
+    return e;
+  };
   for (;;) {
     if (total == out.size()) {
       // The file may have grown since fstat. A probe byte tells, so that
@@ -811,9 +816,7 @@ DosError DosFiles::ReadWholeFile(std::string_view path, Bytes& bytes, size_t max
       ssize_t n = ::read(fd, &probe, 1);
       if (n < 0) {
         if (errno == EINTR) continue;
-        DosError e = errno == EIO ? DosError::kReadFault : DosErrorFromErrno(errno);
-        ::close(fd);
-        return e;
+        return read_failed();
       }
       if (n == 0) break;
       if (out.size() >= max_bytes) {
@@ -827,9 +830,7 @@ DosError DosFiles::ReadWholeFile(std::string_view path, Bytes& bytes, size_t max
     ssize_t n = ::read(fd, out.data() + total, out.size() - total);
     if (n < 0) {
       if (errno == EINTR) continue;
-      DosError e = errno == EIO ? DosError::kReadFault : DosErrorFromErrno(errno);
-      ::close(fd);
-      return e;
+      return read_failed();
     }
     if (n == 0) break;
     total += static_cast<size_t>(n);
